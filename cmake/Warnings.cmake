@@ -1,0 +1,26 @@
+# Warnings for the project's own targets: mk_warnings(target)
+function(mk_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+    -Wnon-virtual-dtor -Wno-unused-parameter -Wno-missing-field-initializers)
+endfunction()
+
+# mk_module(name SOURCES ... DEPS ...): one engine library per module.
+function(mk_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(mk_${name} STATIC ${M_SOURCES})
+  target_include_directories(mk_${name} PUBLIC ${MK_ROOT})
+  target_link_libraries(mk_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  mk_warnings(mk_${name})
+endfunction()
+
+# mk_test(name SOURCES ... DEPS ...): one GoogleTest binary, registered with CTest.
+function(mk_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${MK_ROOT})
+  target_compile_definitions(${name} PRIVATE MK_CONTENT_DIR="${MK_CONTENT_DIR}"
+    MK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  mk_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+endfunction()

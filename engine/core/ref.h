@@ -1,0 +1,73 @@
+#pragma once
+/// Weak references to scene objects and components.
+///
+/// Every `Object` owns a small shared life token. A `Ref<T>` holds the token and the pointer;
+/// once the object is destroyed the token is cleared and every `Ref` to it reads as empty
+/// (`get()` returns nullptr, `bool(ref)` is false). Refs never dangle and never own.
+
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
+namespace mk {
+
+namespace detail {
+struct LifeToken {
+    bool alive = true;
+};
+}  // namespace detail
+
+/// Base of everything a Ref can point at (scene objects, transforms, components).
+class Object {
+public:
+    Object() : token_(std::make_shared<detail::LifeToken>()) {}
+    /// Copies get a fresh identity: a copy is a different object.
+    Object(const Object&) : token_(std::make_shared<detail::LifeToken>()) {}
+    Object& operator=(const Object&) { return *this; }
+    virtual ~Object() { token_->alive = false; }
+
+    /// True until the object is destroyed (refs read empty from then on).
+    bool alive() const { return token_->alive; }
+    const std::shared_ptr<detail::LifeToken>& lifeToken() const { return token_; }
+
+protected:
+    /// Ends every reference to this object now (called on destruction).
+    void kill() { token_->alive = false; }
+    /// For parts that live and die with another object (a transform with its scene object).
+    void shareLifeWith(const Object& owner) { token_ = owner.token_; }
+
+private:
+    std::shared_ptr<detail::LifeToken> token_;
+};
+
+/// Weak handle to an Object of type T. Cheap to copy; compare with == and test with bool.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : ptr_(p) {
+        if (p) token_ = p->lifeToken();
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+
+    /// The object, or nullptr once it has been destroyed.
+    T* get() const { return token_ && token_->alive ? ptr_ : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    void reset() {
+        token_.reset();
+        ptr_ = nullptr;
+    }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+
+private:
+    std::shared_ptr<detail::LifeToken> token_;
+    T* ptr_ = nullptr;
+};
+
+}  // namespace mk

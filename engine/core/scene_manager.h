@@ -1,0 +1,117 @@
+#pragma once
+/// Scenes and the build list.
+///
+/// A scene is a set of root objects. The build list names the scenes the game can load, by
+/// index and name; each entry knows how to build its objects (the data layer registers scene
+/// files here). Loads replace the current scene at the end of the frame in which they are
+/// asked for; objects marked to survive loads stay. An asynchronous load prepares the scene
+/// (reads and checks its data) on a worker thread while the old scene keeps running; its
+/// progress runs from 0 to 0.9 while preparing, and it completes (progress 1, done) when the
+/// new scene has replaced the old one.
+
+#include <atomic>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mk {
+
+class Engine;
+class GameObject;
+
+class Scene {
+public:
+    Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+    ~Scene();
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    size_t rootCount() const { return roots_.size(); }
+
+    // Used by the engine when objects are created, reparented or destroyed.
+    void adopt(std::unique_ptr<GameObject> root);
+    std::unique_ptr<GameObject> release(GameObject* root);
+
+private:
+    friend class GameObject;
+    std::string name_;
+    int buildIndex_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+};
+
+/// Progress of an asynchronous scene load (shared between the caller and the manager).
+class AsyncOperation {
+public:
+    /// 0 to 0.9 while preparing, 1 once the new scene is active.
+    float progress() const { return progress_.load(); }
+    bool isDone() const { return done_.load(); }
+    /// True when the load was refused or its preparation failed (then it never becomes done).
+    bool failed() const { return failed_.load(); }
+
+private:
+    friend class SceneManager;
+    std::atomic<float> progress_{0.f};
+    std::atomic<bool> done_{false};
+    std::atomic<bool> failed_{false};
+};
+
+class SceneManager {
+public:
+    /// Reads a scene's data ahead of building it; may run on a worker thread. Reports its own
+    /// progress (0..1) through the callback. Returns nullptr on failure (after logging why).
+    using Preparer = std::function<std::shared_ptr<void>(const std::function<void(float)>&)>;
+    /// Builds the scene's objects on the main thread from what the preparer returned.
+    using Builder = std::function<bool(Engine&, Scene&, const std::shared_ptr<void>& prepared)>;
+
+    explicit SceneManager(Engine& engine);
+    ~SceneManager();
+
+    /// Appends a scene to the build list; returns its build index.
+    int addScene(std::string name, Builder build, Preparer prepare = {});
+    int sceneCount() const { return static_cast<int>(entries_.size()); }
+    /// Build index of the named scene, or -1.
+    int buildIndexOf(std::string_view name) const;
+    std::string sceneName(int buildIndex) const;
+    void clearBuildList() { entries_.clear(); }
+
+    /// Replaces the current scene at the end of this frame. Unknown names or indices log a
+    /// clear error, change nothing and return false.
+    bool loadScene(std::string_view name);
+    bool loadScene(int buildIndex);
+    /// Loads in the background; returns a handle whose progress the caller can show.
+    std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name);
+    std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex);
+
+    Scene& activeScene() { return *active_; }
+    const Scene& activeScene() const { return *active_; }
+    /// Loads the pending scene now (used at start-up, before the first frame).
+    void loadNow(int buildIndex);
+    bool loadPending() const { return pending_ >= 0; }
+
+    /// Called by the engine at the end of each frame.
+    void endOfFrame();
+
+private:
+    struct Entry {
+        std::string name;
+        Builder build;
+        Preparer prepare;
+    };
+    struct AsyncLoad {
+        int index;
+        std::shared_ptr<AsyncOperation> op;
+        std::future<std::shared_ptr<void>> future;
+    };
+    void activate(int index, const std::shared_ptr<void>& prepared);
+
+    Engine& engine_;
+    std::vector<Entry> entries_;
+    std::unique_ptr<Scene> active_;
+    int pending_ = -1;
+    std::vector<AsyncLoad> async_;
+};
+
+}  // namespace mk

@@ -1,0 +1,144 @@
+#include "engine/core/transform.h"
+
+#include "engine/core/game_object.h"
+
+namespace mk {
+
+Transform::Transform(GameObject& owner) : owner_(&owner) { shareLifeWith(owner); }
+
+void Transform::markDirty() {
+    // Invariant: a stale transform has only stale descendants, so an already stale one stops.
+    if (dirty_) return;
+    dirty_ = true;
+    for (auto& c : owner_->children_) c->transform_.markDirty();
+}
+
+void Transform::updateCache() const {
+    if (!dirty_) return;
+    Mat4 local = Mat4::trs(localPos_, localRot_, localScale_);
+    if (GameObject* p = owner_->parent_) {
+        const Transform& pt = p->transform_;
+        pt.updateCache();
+        world_ = pt.world_ * local;
+        worldRot_ = (pt.worldRot_ * localRot_).normalized();
+        worldScale_ = scale(pt.worldScale_, localScale_);
+    } else {
+        world_ = local;
+        worldRot_ = localRot_;
+        worldScale_ = localScale_;
+    }
+    dirty_ = false;
+}
+
+void Transform::setLocalPosition(Vec3 p) {
+    localPos_ = p;
+    markDirty();
+}
+void Transform::setLocalRotation(const Quat& q) {
+    localRot_ = q.normalized();
+    markDirty();
+}
+void Transform::setLocalScale(Vec3 s) {
+    localScale_ = s;
+    markDirty();
+}
+void Transform::setLocalPositionAndRotation(Vec3 p, const Quat& q) {
+    localPos_ = p;
+    localRot_ = q.normalized();
+    markDirty();
+}
+
+const Mat4& Transform::localToWorld() const {
+    updateCache();
+    return world_;
+}
+
+Vec3 Transform::position() const {
+    updateCache();
+    return {world_.m[12], world_.m[13], world_.m[14]};
+}
+
+Quat Transform::rotation() const {
+    updateCache();
+    return worldRot_;
+}
+
+Vec3 Transform::lossyScale() const {
+    updateCache();
+    return worldScale_;
+}
+
+void Transform::setPosition(Vec3 p) {
+    if (GameObject* par = owner_->parent_)
+        localPos_ = par->transform_.worldToLocal().transformPoint(p);
+    else
+        localPos_ = p;
+    markDirty();
+}
+
+void Transform::setRotation(const Quat& q) {
+    if (GameObject* par = owner_->parent_)
+        localRot_ = (par->transform_.rotation().inverse() * q).normalized();
+    else
+        localRot_ = q.normalized();
+    markDirty();
+}
+
+void Transform::setPositionAndRotation(Vec3 p, const Quat& q) {
+    setPosition(p);
+    setRotation(q);
+}
+
+void Transform::lookAt(Vec3 target, Vec3 worldUp) {
+    Vec3 d = target - position();
+    if (d.lengthSq() < 1e-12f) return;
+    setRotation(Quat::lookRotation(d, worldUp));
+}
+
+void Transform::translate(Vec3 delta, bool relativeToSelf) {
+    setPosition(position() + (relativeToSelf ? transformDirection(delta) : delta));
+}
+
+void Transform::rotate(Vec3 eulerDeg, bool relativeToSelf) {
+    Quat r = Quat::euler(eulerDeg);
+    if (relativeToSelf)
+        setLocalRotation(localRot_ * r);
+    else
+        setRotation(r * rotation());
+}
+
+void Transform::rotateAround(Vec3 point, Vec3 axis, float angleDeg) {
+    Quat q = Quat::angleAxis(angleDeg, axis);
+    Vec3 pos = position();
+    setPosition(point + q * (pos - point));
+    setRotation(q * rotation());
+}
+
+Transform* Transform::parent() const {
+    return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
+}
+
+void Transform::setParent(Transform* p, bool worldPositionStays) {
+    owner_->setParent(p ? &p->gameObject() : nullptr, worldPositionStays);
+}
+
+int Transform::childCount() const { return owner_->childCount(); }
+
+Transform* Transform::child(int index) const {
+    GameObject* c = owner_->child(index);
+    return c ? &c->transform_ : nullptr;
+}
+
+Transform* Transform::find(std::string_view path) const {
+    GameObject* g = owner_->find(path);
+    return g ? &g->transform_ : nullptr;
+}
+
+Transform* Transform::root() const { return &owner_->root()->transform_; }
+int Transform::siblingIndex() const { return owner_->siblingIndex(); }
+void Transform::setSiblingIndex(int index) { owner_->setSiblingIndex(index); }
+bool Transform::isChildOf(const Transform& other) const {
+    return owner_ == other.owner_ || owner_->isDescendantOf(*other.owner_);
+}
+
+}  // namespace mk

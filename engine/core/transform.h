@@ -1,0 +1,105 @@
+#pragma once
+/// Position, rotation and scale of a scene object, local to its parent.
+///
+/// Every GameObject has exactly one Transform, which lives and dies with it (a Ref<Transform>
+/// empties when the object is destroyed). World values are computed from the parent chain and
+/// cached; setting a local value marks this transform and its descendants stale.
+/// Hierarchy queries (parent, children) are forwarded to the owning GameObject.
+
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace mk {
+
+class GameObject;
+
+class Transform : public Object {
+public:
+    explicit Transform(GameObject& owner);
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    // --- local placement (relative to the parent) ---
+    Vec3 localPosition() const { return localPos_; }
+    Quat localRotation() const { return localRot_; }
+    Vec3 localScale() const { return localScale_; }
+    /// Local rotation as Euler angles in degrees (0..360).
+    Vec3 localEulerAngles() const { return localRot_.eulerAngles(); }
+    void setLocalPosition(Vec3 p);
+    void setLocalRotation(const Quat& q);
+    void setLocalEulerAngles(Vec3 deg) { setLocalRotation(Quat::euler(deg)); }
+    void setLocalScale(Vec3 s);
+    void setLocalPositionAndRotation(Vec3 p, const Quat& q);
+
+    // --- world placement ---
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    /// World scale as the product of the local scales up the chain (approximate under rotation).
+    Vec3 lossyScale() const;
+    void setPosition(Vec3 p);
+    void setRotation(const Quat& q);
+    void setEulerAngles(Vec3 deg) { setRotation(Quat::euler(deg)); }
+    void setPositionAndRotation(Vec3 p, const Quat& q);
+
+    /// Local-to-world matrix.
+    const Mat4& localToWorld() const;
+    Mat4 worldToLocal() const { return localToWorld().inverse(); }
+
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    /// Turns the transform so that forward points at target (world), up as close to worldUp.
+    void lookAt(Vec3 target, Vec3 worldUp = Vec3::up());
+    void lookAt(const Transform& target, Vec3 worldUp = Vec3::up()) {
+        lookAt(target.position(), worldUp);
+    }
+    /// Moves by a translation, in world space (relativeToSelf false) or the local frame.
+    void translate(Vec3 delta, bool relativeToSelf = true);
+    /// Rotates by Euler degrees, about the local axes (relativeToSelf) or the world axes.
+    void rotate(Vec3 eulerDeg, bool relativeToSelf = true);
+    void rotateAround(Vec3 point, Vec3 axis, float angleDeg);
+
+    Vec3 transformPoint(Vec3 p) const { return localToWorld().transformPoint(p); }
+    Vec3 inverseTransformPoint(Vec3 p) const { return worldToLocal().transformPoint(p); }
+    /// Directions are rotated only (unit length kept).
+    Vec3 transformDirection(Vec3 d) const { return rotation() * d; }
+    Vec3 inverseTransformDirection(Vec3 d) const { return rotation().inverse() * d; }
+    /// Vectors are rotated and scaled.
+    Vec3 transformVector(Vec3 v) const { return localToWorld().transformVector(v); }
+    Vec3 inverseTransformVector(Vec3 v) const { return worldToLocal().transformVector(v); }
+
+    // --- hierarchy (forwarded to the GameObject) ---
+    Transform* parent() const;
+    /// Reparents; with worldPositionStays the world placement is kept, else the local one.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const;
+    Transform* child(int index) const;
+    /// Descendant by slash-separated path of names ("Panel/Button/Text"), or nullptr.
+    Transform* find(std::string_view path) const;
+    Transform* root() const;
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    bool isChildOf(const Transform& other) const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void markDirty();
+    void updateCache() const;
+
+    GameObject* owner_;
+    Vec3 localPos_{};
+    Quat localRot_{};
+    Vec3 localScale_{1, 1, 1};
+    mutable bool dirty_ = true;
+    mutable Mat4 world_{};
+    mutable Quat worldRot_{};
+    mutable Vec3 worldScale_{1, 1, 1};
+};
+
+}  // namespace mk

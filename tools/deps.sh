@@ -1,0 +1,47 @@
+# Sourced by ./play and ./test: makes sure the Debian packages the build needs are there.
+# As root it installs what is missing with apt-get; otherwise it prints the one line to run.
+
+MK_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libbullet-dev libsdl2-dev libopenal-dev nlohmann-json3-dev libstb-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libgl-dev libgl1-mesa-dri libegl-dev xvfb xauth glslang-tools
+  fonts-dejavu-core clang libclang-rt-14-dev
+)
+
+mk_missing_packages() {
+  local p missing=()
+  for p in "${MK_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  echo "${missing[@]:-}"
+}
+
+mk_ensure_deps() {
+  local missing
+  missing=$(mk_missing_packages)
+  [ -z "$missing" ] && return 0
+  echo "==> installing Debian packages: $missing"
+  if [ "$(id -u)" = 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q || { echo "apt-get update failed" >&2; return 1; }
+    # shellcheck disable=SC2086
+    apt-get install -y -q --no-install-recommends $missing || { echo "apt-get install failed" >&2; return 1; }
+  else
+    echo "These packages are missing. Install them with:" >&2
+    echo "  sudo apt-get install -y $missing" >&2
+    return 1
+  fi
+}
+
+# mk_build DIR [cmake options...]: configure once, then build incrementally.
+mk_build() {
+  local dir=$1; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    echo "==> configuring $dir"
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >"$dir.configure.log" 2>&1 || {
+      cat "$dir.configure.log" >&2; return 1; }
+  fi
+  echo "==> building $dir"
+  cmake --build "$dir" -- -j"${MK_JOBS:-$(nproc)}"
+}
