@@ -1,0 +1,133 @@
+// Scene loads: the build list, replacement at the end of the frame, survivors, asynchronous
+// progress, and refusals that change nothing.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+using namespace mk;
+
+namespace {
+
+struct Marker : Component {};
+
+class Scenes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* n : {"Splash", "Menu", "GameSniper"}) {
+            std::string name = n;
+            engine.scenes().addScene(
+                name,
+                [name](Engine& e, Scene&, const std::shared_ptr<void>&) {
+                    e.createObject(name + "Root")->addComponent<Marker>();
+                    return true;
+                },
+                [this](const std::function<void(float)>& progress) -> std::shared_ptr<void> {
+                    // A slow preparation whose steps the test controls.
+                    for (int i = 1; i <= 4; ++i) {
+                        while (gate.load() < i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        progress(i / 4.f);
+                    }
+                    return std::make_shared<int>(1);
+                });
+        }
+        gate = 100;  // synchronous loads do not wait
+        engine.scenes().loadNow(0);
+    }
+    void frame() { engine.frame(1.f / 60.f); }
+    Engine engine;
+    std::atomic<int> gate{0};
+};
+
+TEST_F(Scenes, LoadReplacesTheSceneAtTheEndOfTheFrame) {
+    EXPECT_EQ(engine.scenes().activeScene().name(), "Splash");
+    EXPECT_TRUE(engine.find("SplashRoot"));
+    EXPECT_TRUE(engine.scenes().loadScene("Menu"));
+    EXPECT_TRUE(engine.find("SplashRoot")) << "nothing changes before the end of the frame";
+    frame();
+    EXPECT_EQ(engine.scenes().activeScene().buildIndex(), 1);
+    EXPECT_FALSE(engine.find("SplashRoot"));
+    EXPECT_TRUE(engine.find("MenuRoot"));
+    EXPECT_TRUE(engine.scenes().loadScene(2));
+    frame();
+    EXPECT_EQ(engine.scenes().activeScene().name(), "GameSniper");
+}
+
+TEST_F(Scenes, SurvivorsStayAcrossLoads) {
+    GameObject* keeper = engine.createObject("GameManager");
+    GameObject* child = engine.createObject("child", keeper);
+    engine.dontDestroyOnLoad(child);  // the root is what survives
+    Ref<GameObject> ref(keeper);
+    engine.scenes().loadScene("Menu");
+    frame();
+    engine.scenes().loadScene("Splash");
+    frame();
+    EXPECT_TRUE(ref);
+    EXPECT_EQ(engine.find("GameManager"), keeper);
+}
+
+TEST_F(Scenes, UnknownNameOrIndexLogsAndChangesNothing) {
+    Log::clear();
+    EXPECT_FALSE(engine.scenes().loadScene("Nowhere"));
+    EXPECT_FALSE(engine.scenes().loadScene(17));
+    EXPECT_FALSE(engine.scenes().loadScene(-1));
+    auto op = engine.scenes().loadSceneAsync("Nowhere");
+    EXPECT_TRUE(op->failed());
+    frame();
+    EXPECT_EQ(engine.scenes().activeScene().name(), "Splash");
+    EXPECT_TRUE(Log::contains("Nowhere"));
+    EXPECT_TRUE(Log::contains("17"));
+}
+
+TEST_F(Scenes, AsyncProgressRunsToNineTenthsThenCompletes) {
+    gate = 0;
+    auto op = engine.scenes().loadSceneAsync("GameSniper");
+    float last = -1;
+    for (int step = 1; step <= 4; ++step) {
+        gate = step;
+        while (op->progress() < 0.9f * step / 4.f - 1e-4f)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_GE(op->progress(), last);
+        EXPECT_LE(op->progress(), 0.9f + 1e-6f);
+        last = op->progress();
+        if (step < 4) {
+            frame();
+            EXPECT_FALSE(op->isDone());
+            EXPECT_EQ(engine.scenes().activeScene().name(), "Splash") << "the old scene runs on";
+        }
+    }
+    for (int i = 0; i < 100 && !op->isDone(); ++i) frame();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.f);
+    EXPECT_EQ(engine.scenes().activeScene().name(), "GameSniper");
+    EXPECT_TRUE(engine.find("GameSniperRoot"));
+}
+
+TEST_F(Scenes, AFailedPreparationKeepsTheCurrentScene) {
+    engine.scenes().addScene(
+        "Broken", [](Engine&, Scene&, const std::shared_ptr<void>&) { return true; },
+        [](const std::function<void(float)>&) -> std::shared_ptr<void> { return nullptr; });
+    engine.scenes().loadScene("Broken");
+    frame();
+    EXPECT_EQ(engine.scenes().activeScene().name(), "Splash");
+    EXPECT_TRUE(engine.find("SplashRoot"));
+}
+
+TEST_F(Scenes, LoadingDestroysTheOldSceneWithItsHooks) {
+    struct Watch : Component {
+        bool* flag;
+        explicit Watch(bool* f) : flag(f) {}
+        void onDestroy() override { *flag = true; }
+    };
+    bool destroyed = false;
+    engine.createObject("w")->addComponent<Watch>(&destroyed);
+    engine.scenes().loadScene("Menu");
+    frame();
+    EXPECT_TRUE(destroyed);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// Transforms and rotation math: the frame conventions (Y up, +Z forward, +X right, degrees),
+// Euler round trips, world/local conversions and the interpolation helpers.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+
+using namespace mk;
+
+namespace {
+
+void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Rotation, AxesFollowTheConventions) {
+    expectNear(Quat::euler(0, 90, 0) * Vec3::forward(), Vec3::right());   // yaw right
+    expectNear(Quat::euler(90, 0, 0) * Vec3::forward(), Vec3::down());    // pitch down
+    expectNear(Quat::euler(0, 0, 90) * Vec3::right(), Vec3::up());        // roll
+    expectNear(cross(Vec3::right(), Vec3::up()), Vec3::forward());
+}
+
+TEST(Rotation, EulerRoundTrips) {
+    const Vec3 cases[] = {{10, 20, 30}, {350, 5, 0}, {0, 270, 45}, {80, 180, 10}, {0, 0, 0}};
+    for (Vec3 e : cases) {
+        Quat q = Quat::euler(e);
+        Quat back = Quat::euler(q.eulerAngles());
+        EXPECT_LT(angleBetween(q, back), 0.01f) << e.x << "," << e.y << "," << e.z;
+        Vec3 r = q.eulerAngles();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(r[i], 0.f);
+            EXPECT_LT(r[i], 360.f);
+        }
+    }
+}
+
+TEST(Rotation, LookRotationAndInterpolation) {
+    Quat q = Quat::lookRotation({1, 0, 1});
+    expectNear(q * Vec3::forward(), Vec3(1, 0, 1).normalized());
+    expectNear(q * Vec3::up(), Vec3::up());
+    Quat a = Quat::euler(0, 0, 0), b = Quat::euler(0, 90, 0);
+    EXPECT_NEAR(angleBetween(a, slerp(a, b, 0.5f)), 45.f, 0.01f);
+    EXPECT_NEAR(angleBetween(a, nlerp(a, b, 0.5f)), 45.f, 0.01f);
+    EXPECT_NEAR(angleBetween(a, rotateTowards(a, b, 10.f)), 10.f, 0.01f);
+    expectNear(Quat::fromToRotation(Vec3::forward(), Vec3::up()) * Vec3::forward(), Vec3::up());
+    expectNear(Quat::fromToRotation(Vec3::forward(), Vec3::back()) * Vec3::forward(), Vec3::back());
+}
+
+TEST(Interpolation, HelpersReachTheirTargets) {
+    EXPECT_FLOAT_EQ(moveTowards(0.f, 1.f, 0.25f), 0.25f);
+    EXPECT_FLOAT_EQ(moveTowards(0.9f, 1.f, 0.25f), 1.f);
+    expectNear(moveTowards(Vec3{}, Vec3{10, 0, 0}, 3.f), {3, 0, 0});
+    EXPECT_FLOAT_EQ(deltaAngle(350.f, 10.f), 20.f);
+    float v = 0, x = 0;
+    for (int i = 0; i < 300; ++i) x = smoothDamp(x, 10.f, v, 0.3f, 1.f / 60.f);
+    EXPECT_NEAR(x, 10.f, 0.01f);
+    EXPECT_EQ(roundToEven(0.5f), 0);
+    EXPECT_EQ(roundToEven(1.5f), 2);
+    EXPECT_EQ(roundToEven(54.5f), 54);
+}
+
+TEST(TransformTest, WorldAndLocalThroughAHierarchy) {
+    Engine engine;
+    GameObject* p = GameObject::create("p");
+    p->transform().setPosition({0, 10, 0});
+    p->transform().setRotation(Quat::euler(0, 90, 0));
+    p->transform().setLocalScale({2, 2, 2});
+    GameObject* c = GameObject::create("c", p);
+    c->transform().setLocalPosition({0, 0, 1});
+    expectNear(c->transform().position(), {2, 10, 0});
+    expectNear(c->transform().forward(), Vec3::right());
+    expectNear(c->transform().lossyScale(), {2, 2, 2});
+    c->transform().setPosition({0, 10, 4});
+    expectNear(c->transform().localPosition(), {-2, 0, 0});
+    expectNear(p->transform().inverseTransformPoint({0, 10, 4}), {-2, 0, 0});
+    expectNear(p->transform().transformDirection(Vec3::forward()), Vec3::right());
+    expectNear(p->transform().transformVector(Vec3::forward()), Vec3::right() * 2.f);
+    // Moving the parent moves the child (the cache follows).
+    p->transform().setPosition({0, 0, 0});
+    expectNear(c->transform().position(), {0, 0, 4});
+    c->transform().lookAt({0, 0, 10});
+    expectNear(c->transform().forward(), Vec3::forward());
+}
+
+TEST(TransformTest, ProjectionMapsForwardIntoTheDepthRange) {
+    Mat4 proj = Mat4::perspective(60.f, 16.f / 9.f, 0.3f, 1000.f);
+    Vec3 nearP = proj.projectPoint({0, 0, 0.3f});
+    Vec3 farP = proj.projectPoint({0, 0, 1000.f});
+    EXPECT_NEAR(nearP.z, -1.f, 1e-4f);
+    EXPECT_NEAR(farP.z, 1.f, 1e-3f);
+    Vec3 top = proj.projectPoint({0, std::tan(30.f * kDeg2Rad) * 10.f, 10.f});
+    EXPECT_NEAR(top.y, 1.f, 1e-4f);
+    Mat4 m = Mat4::trs({1, 2, 3}, Quat::euler(10, 20, 30), {1, 2, 3});
+    Mat4 id = m * m.inverse();
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(id.m[i], (i % 5 == 0) ? 1.f : 0.f, 1e-4f);
+}
+
+}  // namespace
