@@ -29,6 +29,10 @@ struct Touch {
 
 class Input {
 public:
+    /// The input of the current engine's platform (a headless platform is added to the engine
+    /// if it has none). Game code and the UI read input through this.
+    static Input& current();
+
     // --- reading (game code) ---
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& touch(int i) const { return touches_[static_cast<size_t>(i)]; }

@@ -1,0 +1,58 @@
+#pragma once
+/// The desktop platform: an SDL2 window with an OpenGL 3.3 core context.
+///
+/// Window: resizable, F11 toggles fullscreen (desktop resolution), vsync on by default, and an
+/// optional frame-rate cap the app's loop applies (targetFrameRate). Events become Input each
+/// frame: the left mouse button is also touch 0; SDL touch fingers are touches with their own
+/// ids (offset by 1 so they never clash with the mouse); a window resize updates the screen
+/// size; losing focus releases every key and button. Closing the window asks the engine to quit.
+
+#include <memory>
+#include <string>
+
+#include "engine/platform/platform.h"
+
+struct SDL_Window;
+
+namespace mk {
+
+struct WindowOptions {
+    std::string title = "Marksman";
+    int width = 1280, height = 720;  ///< pixels
+    bool fullscreen = false;
+    bool vsync = true;
+    bool hidden = false;  ///< no visible window (offscreen tests still get a GL context)
+};
+
+class SdlPlatform : public Platform {
+public:
+    /// Opens the window and the GL context. On failure returns nullptr and sets error to one
+    /// clear line ("no display", "OpenGL 3.3 is not available: ..."); never throws.
+    static std::unique_ptr<SdlPlatform> create(const WindowOptions& options, std::string& error);
+    ~SdlPlatform() override;
+
+    bool headless() const override { return false; }
+    bool hasGL() const override { return context_ != nullptr; }
+    void setFullscreen(bool on) override;
+    void swapBuffers() override;
+    void setTitle(const std::string& title) override;
+    /// Turns vsync on or off (may be refused by the driver; returns the state in force).
+    bool setVsync(bool on);
+    bool vsync() const { return vsync_; }
+    /// The GL version string of the context.
+    const std::string& glVersion() const { return glVersion_; }
+
+protected:
+    void pollEvents(Engine& engine) override;
+    void openAllowedURL(const std::string& url) override;
+
+private:
+    SdlPlatform() = default;
+    void refreshSize();
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool vsync_ = true;
+    std::string glVersion_;
+};
+
+}  // namespace mk

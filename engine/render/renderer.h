@@ -1,0 +1,105 @@
+#pragma once
+/// The renderer: an EngineSystem that draws every enabled Camera by depth, then the 2D draws of
+/// the frame (UI canvas, immediate-mode GUI) on top, then presents.
+///
+/// Frame order within the engine's render phase (systems run by ascending order()):
+///   kRenderOrderScene    Renderer::render: each enabled camera in ascending depth — clear as
+///                        its clear flags say, draw the renderers on its culling layers (opaque
+///                        sorted by material and mesh, identical meshes instanced; transparent
+///                        back to front), then particles and lines.
+///   kRenderOrderUi       (suggested) the UI canvas adds its draws to ui(), then the UI system
+///                        calls Engine::runGuiPass so onGUI code adds its draws after it.
+///   kRenderOrderPresent  flushes ui() over the 3D image, takes a pending screenshot, swaps.
+///
+/// With a GL platform (SdlPlatform) it draws with OpenGL 3.3 core; without one it is headless:
+/// no GL call at all, cameras and their math still work, the 2D list is kept for tests.
+/// Reach it with `Renderer::of(engine)` (adds a headless renderer if the app installed none).
+/// Main thread only.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/renderer2d.h"
+
+namespace mk {
+
+class Camera;
+class Platform;
+class GlDevice;
+
+inline constexpr int kRenderOrderScene = 100;
+inline constexpr int kRenderOrderUi = 200;
+inline constexpr int kRenderOrderPresent = 1000;
+
+/// Figures of the last rendered frame.
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;     ///< GL draw calls for meshes (instanced batches count once)
+    int objects = 0;       ///< mesh renderers drawn (all cameras, shadow pass excluded)
+    int shadowCasters = 0;
+    int triangles2D = 0;
+    double submitMs = 0;   ///< CPU time spent in render() for the 3D cameras
+};
+
+class Renderer : public EngineSystem {
+public:
+    /// Use install(); a renderer drawing through the GL context of platform (or headless when the platform has
+    /// none). On a shader or GL failure `ok()` is false and `error()` holds one clear line.
+    explicit Renderer(Platform& platform);
+    ~Renderer() override;
+
+    /// Adds a renderer drawing through platform, and its present step, to engine. Returns it.
+    static Renderer& install(Engine& engine, Platform& platform);
+    /// The engine's renderer; installs one on Platform::of(engine) when there is none.
+    static Renderer& of(Engine& engine);
+    /// The current engine's renderer, or nullptr.
+    static Renderer* current();
+
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    bool headless() const { return device_ == nullptr; }
+
+    /// The 2D draw list of this frame (see Renderer2D for the order rules).
+    Renderer2D& ui() { return ui_; }
+    /// Ambient light, fog and sky.
+    RenderSettings& settings() { return settings_; }
+    const RenderStats& stats() const { return stats_; }
+
+    /// Batching of identical meshes (instancing). On by default; the benchmark turns it off.
+    void setBatching(bool on) { batching_ = on; }
+    bool batching() const { return batching_; }
+
+    /// Writes the next presented frame to a PNG file (at the end of this frame's render phase).
+    void requestScreenshot(std::filesystem::path file) { screenshotPath_ = std::move(file); }
+    /// Reads the current back buffer now into a PNG. Returns false (and logs) when headless or
+    /// the file cannot be written.
+    bool writeScreenshot(const std::filesystem::path& file);
+    /// Reads the back buffer as RGBA8, top row first (empty when headless).
+    std::vector<uint8_t> readPixels(int& width, int& height);
+
+    int order() const override { return kRenderOrderScene; }
+    void beginFrame(Engine&) override;
+    void render(Engine&) override;
+    void sceneChanged(Engine&) override;
+
+    /// Flushes ui() and presents (the present step's system calls it; public for tests that
+    /// drive the renderer without a frame).
+    void present(Engine&);
+
+private:
+    void renderCamera(Engine& engine, Camera& camera);
+    Platform& platform_;
+    std::unique_ptr<GlDevice> device_;
+    Renderer2D ui_;
+    RenderSettings settings_;
+    RenderStats stats_;
+    bool batching_ = true;
+    std::filesystem::path screenshotPath_;
+    std::string error_;
+};
+
+}  // namespace mk
