@@ -110,6 +110,17 @@ Vec3 reflect(Vec3 dir, Vec3 normal);
 Vec3 minVec(Vec3 a, Vec3 b);
 Vec3 maxVec(Vec3 a, Vec3 b);
 
+/// A half-line: origin and a unit direction (cameras make them from screen points, physics casts
+/// them).
+struct Ray {
+    Vec3 origin;
+    Vec3 direction{0, 0, 1};
+    constexpr Ray() = default;
+    Ray(Vec3 o, Vec3 d) : origin(o), direction(d.normalized()) {}
+    /// The point distance metres along the ray.
+    Vec3 getPoint(float distance) const { return origin + direction * distance; }
+};
+
 struct Vec4 {
     float x = 0, y = 0, z = 0, w = 0;
     constexpr Vec4() = default;
