@@ -1,0 +1,244 @@
+#include "engine/physics/character_controller.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics_world_impl.h"
+#include "engine/physics/primitive_colliders.h"
+
+namespace mk {
+
+namespace {
+
+// Colliders the capsule walks against: solid, not part of its own object tree, and allowed to
+// meet it by layer and ignore list.
+bool blocks(const CharacterController& self, const Collider* c, PhysicsWorld& w) {
+    if (!c || c == &self || c->isTrigger()) return false;
+    const GameObject& g = c->gameObject();
+    if (&g == &self.gameObject() || g.isDescendantOf(self.gameObject())) return false;
+    return w.pairAllowed(self, *c);
+}
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    const CharacterController* self = nullptr;
+    PhysicsWorld* world = nullptr;
+    btVector3 dir;
+    btVector3 normal{0, 0, 0};
+    bool hit = false;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return static_cast<const btCollisionObject*>(proxy->m_clientObject) != self->collisionObject();
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        Collider* c = PhysicsWorld::colliderOf(r.m_hitCollisionObject, part);
+        if (!blocks(*self, c, *world)) return m_closestHitFraction;
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                          r.m_hitNormalLocal;
+        // Surfaces the motion leaves or runs along do not stop it.
+        if (n.dot(dir) > -1e-4f) return m_closestHitFraction;
+        if (r.m_hitFraction < m_closestHitFraction) {
+            m_closestHitFraction = r.m_hitFraction;
+            normal = n;
+            hit = true;
+        }
+        return m_closestHitFraction;
+    }
+};
+
+struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
+    const CharacterController* self = nullptr;
+    PhysicsWorld* world = nullptr;
+    btVector3 push{0, 0, 0};
+    float deepest = 0;
+    btVector3 deepestNormal{0, 0, 0};
+
+    btScalar addSingleResult(btManifoldPoint& pt, const btCollisionObjectWrapper* a, int, int ia,
+                             const btCollisionObjectWrapper* b, int, int ib) override {
+        bool selfIsA = a->getCollisionObject() == self->collisionObject();
+        const btCollisionObject* other = selfIsA ? b->getCollisionObject() : a->getCollisionObject();
+        Collider* c = PhysicsWorld::colliderOf(other, selfIsA ? ib : ia);
+        if (!blocks(*self, c, *world)) return 0;
+        float d = pt.getDistance();
+        if (d >= -1e-4f) return 0;
+        // m_normalWorldOnB points from B toward A.
+        btVector3 n = selfIsA ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
+        if (-d > deepest) {
+            deepest = -d;
+            deepestNormal = n;
+        }
+        push += n * (-d);
+        return 0;
+    }
+};
+
+}  // namespace
+
+void CharacterController::setRadius(float r) {
+    radius_ = r;
+    settingsChanged();
+}
+
+void CharacterController::setHeight(float h) {
+    height_ = h;
+    settingsChanged();
+}
+
+void CharacterController::setCenter(Vec3 c) {
+    center_ = c;
+    settingsChanged();
+}
+
+btCollisionShape* CharacterController::makeShape(Vec3 scale) {
+    return makeCapsuleShape(radius_, height_, 1, scale, describe());
+}
+
+Vec3 CharacterController::capsuleCentre() const { return transform().transformPoint(center_); }
+
+void CharacterController::place(Vec3 capsuleCentreWorld) {
+    Transform& t = transform();
+    Vec3 offset = t.transformPoint(center_) - t.position();
+    t.setPosition(capsuleCentreWorld - offset);
+    if (btCollisionObject* o = collisionObject()) {
+        o->setWorldTransform(bt::xform(capsuleCentreWorld, t.rotation()));
+        syncedPos_ = t.position();
+        syncedRot_ = t.rotation();
+        world_->bullet().updateSingleAabb(o);
+    }
+}
+
+CharacterController::Sweep CharacterController::sweep(Vec3 from, Vec3 to) const {
+    Sweep s;
+    Vec3 delta = to - from;
+    float len = delta.length();
+    if (len < 1e-6f || !collisionObject()) return s;
+    SweepCallback cb;
+    cb.self = this;
+    cb.world = world_;
+    cb.dir = bt::vec(delta / len);
+    btQuaternion rot = collisionObject()->getWorldTransform().getRotation();
+    world_->bullet().convexSweepTest(static_cast<const btConvexShape*>(shape()),
+                                     btTransform(rot, bt::vec(from)), btTransform(rot, bt::vec(to)),
+                                     cb, 0.f);
+    if (!cb.hit) return s;
+    s.hit = true;
+    s.distance = cb.m_closestHitFraction * len;
+    s.normal = bt::vec(cb.normal.normalized());
+    return s;
+}
+
+Vec3 CharacterController::depenetrate(Vec3 pos, bool& pushedUp) {
+    pushedUp = false;
+    float cosLimit = std::cos(std::clamp(slopeLimit, 0.f, 90.f) * kDeg2Rad);
+    for (int iter = 0; iter < 4; ++iter) {
+        collisionObject()->setWorldTransform(
+            bt::xform(pos, transform().rotation()));
+        PenetrationCallback cb;
+        cb.self = this;
+        cb.world = world_;
+        world_->bullet().contactTest(collisionObject(), cb);
+        if (cb.deepest <= 1e-4f) break;
+        Vec3 n = bt::vec(cb.deepestNormal);
+        if (n.y >= cosLimit - 1e-4f) pushedUp = true;
+        pos += n * cb.deepest;
+    }
+    return pos;
+}
+
+uint8_t CharacterController::move(Vec3 motion) {
+    if (!bt::finite(motion)) {
+        logOnce("physics.ccnan", LogLevel::Warning,
+                "CharacterController: ignored a non-finite move on '" + gameObject().name() + "'");
+        return flags_ = CollisionNone;
+    }
+    float dt = gameObject().engine().time().deltaTime();
+    Vec3 start = capsuleCentre();
+    if (!collisionObject()) {
+        // Out of the world (inactive or a bad size): nothing to collide with.
+        transform().setPosition(transform().position() + motion);
+        velocity_ = dt > 0 ? motion / dt : Vec3{};
+        grounded_ = false;
+        return flags_ = CollisionNone;
+    }
+    uint8_t flags = CollisionNone;
+    Vec3 pos = start;
+    Vec3 horizontal{motion.x, 0, motion.z};
+    float skin = std::max(skinWidth, 1e-3f);
+    bool moving = horizontal.lengthSq() > 1e-12f;
+    float cosLimit = std::cos(std::clamp(slopeLimit, 0.f, 90.f) * kDeg2Rad);
+
+    // 1. Lift by the step height (and any upward motion).
+    float lift = (moving ? std::max(stepOffset, 0.f) : 0.f) + std::max(motion.y, 0.f);
+    float lifted = 0;
+    if (lift > 0) {
+        Sweep s = sweep(pos, pos + Vec3::up() * lift);
+        lifted = s.hit ? std::max(0.f, s.distance - skin) : lift;
+        if (s.hit && motion.y > 0) flags |= CollisionAbove;
+        pos.y += lifted;
+    }
+
+    // 2. Slide sideways along whatever is met.
+    Vec3 remaining = horizontal;
+    for (int iter = 0; iter < 4 && remaining.lengthSq() > 1e-12f; ++iter) {
+        float len = remaining.length();
+        Vec3 dir = remaining / len;
+        Sweep s = sweep(pos, pos + remaining);
+        if (!s.hit) {
+            pos += remaining;
+            break;
+        }
+        float go = std::max(0.f, s.distance - skin);
+        pos += dir * go;
+        flags |= CollisionSides;
+        // Slide along the wall: the horizontal part of its normal, so walls are not climbed.
+        Vec3 n{s.normal.x, 0, s.normal.z};
+        n = n.normalized();
+        if (n == Vec3{}) break;
+        Vec3 rest = dir * (len - go);
+        rest -= n * dot(rest, n);
+        if (dot(rest, horizontal) <= 0) break;  // would turn back: stop instead of jittering
+        remaining = rest;
+    }
+
+    // 3. Come down by the lift and any downward motion, settling on ground.
+    float down = lifted + std::max(-motion.y, 0.f);
+    float probe = down + 2.f * skin;
+    grounded_ = false;
+    {
+        Sweep s = sweep(pos, pos - Vec3::up() * probe);
+        if (s.hit) {
+            pos.y -= std::clamp(s.distance - skin, 0.f, down);
+            if (s.normal.y >= cosLimit - 1e-4f) {
+                flags |= CollisionBelow;
+                grounded_ = true;
+            } else {
+                flags |= CollisionSides;
+            }
+        } else {
+            pos.y -= down;
+        }
+    }
+
+    // 4. Out of anything that moved into the capsule (or that a sweep missed).
+    bool pushedUp = false;
+    pos = depenetrate(pos, pushedUp);
+    if (pushedUp) {
+        grounded_ = true;
+        flags |= CollisionBelow;
+    }
+
+    place(pos);
+    velocity_ = dt > 0 ? (pos - start) / dt : Vec3{};
+    return flags_ = flags;
+}
+
+bool CharacterController::simpleMove(Vec3 speed) {
+    float dt = gameObject().engine().time().deltaTime();
+    PhysicsWorld* w = world_;
+    float g = w ? w->gravity().y : -9.81f;
+    fallSpeed_ = grounded_ ? 0.f : fallSpeed_ + g * dt;
+    move(Vec3{speed.x, 0, speed.z} * dt + Vec3{0, fallSpeed_ * dt, 0});
+    return grounded_;
+}
+
+}  // namespace mk

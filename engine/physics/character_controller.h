@@ -1,0 +1,74 @@
+#pragma once
+/// A capsule moved by code rather than by forces: soldiers and the player walk with it.
+///
+/// Move(motion) sweeps the capsule: it first lifts by stepOffset (so low steps are climbed),
+/// slides along what it meets sideways, then comes down by the lift plus any downward motion and
+/// settles on ground whose slope is within slopeLimit. The result flags and isGrounded() tell
+/// what was touched. It ignores triggers, colliders of its own object tree, and colliders it may
+/// not touch by layer or ignore list. Dynamic bodies are pushed by the capsule (it is kinematic
+/// to them) and it counts as a collider for queries and trigger volumes.
+///
+/// Call Move from update() or fixedUpdate(); the transform moves at once.
+
+#include "engine/physics/collider.h"
+
+class btConvexShape;
+
+namespace mk {
+
+class CharacterController : public Collider {
+public:
+    CharacterController() = default;
+
+    float radius() const { return radius_; }
+    void setRadius(float r);
+    /// Total height including both caps.
+    float height() const { return height_; }
+    void setHeight(float h);
+    Vec3 center() const { return center_; }
+    void setCenter(Vec3 c);
+    /// Highest step climbed without a jump (metres).
+    float stepOffset = 0.3f;
+    /// Steepest walkable ground (degrees from level).
+    float slopeLimit = 45.f;
+    /// Gap kept between the capsule and what it touches (metres).
+    float skinWidth = 0.02f;
+
+    /// Moves by motion (world metres); returns CollisionFlags bits of what was touched.
+    uint8_t move(Vec3 motion);
+    /// Alias with the name game code uses.
+    uint8_t Move(Vec3 motion) { return move(motion); }
+    /// Moves by speed × the current delta time, with gravity pulling it down; true if grounded.
+    bool simpleMove(Vec3 speed);
+
+    /// The last Move ended standing on walkable ground.
+    bool isGrounded() const { return grounded_; }
+    uint8_t collisionFlags() const { return flags_; }
+    /// Velocity of the last Move (m/s, from the distance moved and the delta time).
+    Vec3 velocity() const { return velocity_; }
+
+    btCollisionShape* makeShape(Vec3 scale) override;
+    Vec3 localCenter() const override { return center_; }
+    std::string_view typeName() const override { return "CharacterController"; }
+
+private:
+    struct Sweep {
+        bool hit = false;
+        float distance = 0;  // along the sweep, metres
+        Vec3 normal{};
+    };
+    Sweep sweep(Vec3 from, Vec3 to) const;
+    Vec3 depenetrate(Vec3 pos, bool& pushedUp);
+    void place(Vec3 capsuleCentre);
+    Vec3 capsuleCentre() const;
+
+    float radius_ = 0.5f;
+    float height_ = 2.f;
+    Vec3 center_{};
+    bool grounded_ = false;
+    uint8_t flags_ = CollisionNone;
+    Vec3 velocity_{};
+    float fallSpeed_ = 0;  // simpleMove's own gravity
+};
+
+}  // namespace mk

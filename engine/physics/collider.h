@@ -1,0 +1,90 @@
+#pragma once
+/// Base of every collider: a shape that takes part in the physics world and its queries.
+///
+/// A collider joins the world in onEnable and leaves it in onDisable, so a deactivated or
+/// destroyed object vanishes from ray casts and overlaps at once. When the collider's object or
+/// one of its parents carries a live Rigidbody, the shape becomes part of that body (the body
+/// owns the simulation); otherwise the collider is static and follows its transform: moving the
+/// transform moves the shape at the next sync (start of frame, before each physics step, or
+/// PhysicsWorld::syncTransforms()).
+///
+/// The object's world scale (lossyScale) is read when the collider joins the world or its
+/// settings change. A shape with a zero, negative or non-finite size is reported once in the
+/// log and stays out of the world (nothing can hit it) instead of poisoning the simulation.
+
+#include <memory>
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/physics/physics_types.h"
+
+class btCollisionShape;
+class btCollisionObject;
+
+namespace mk {
+
+class PhysicsWorld;
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    Collider() = default;
+    /// Copies settings only; the copy builds its own shape when it joins a world.
+    Collider(const Collider& o);
+    ~Collider() override;
+
+    /// Triggers report onTriggerEnter/Stay/Exit instead of colliding, and queries skip them
+    /// unless asked to include triggers.
+    bool isTrigger() const { return isTrigger_; }
+    void setIsTrigger(bool on);
+
+    /// The body this collider is part of, or nullptr for a static collider.
+    Rigidbody* attachedRigidbody() const { return body_; }
+    /// World-space box around the shape (as of the last sync). Without a shape in the world:
+    /// a zero-size box at the collider's centre.
+    Bounds bounds() const;
+    /// True while the collider's shape is in a physics world.
+    bool inWorld() const { return shape_ != nullptr && world_ != nullptr; }
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+    std::string_view typeName() const override { return "Collider"; }
+
+    // --- used by the physics module ---
+    /// Builds the Bullet shape for the given world scale, or returns nullptr after logging once
+    /// when the settings cannot make a valid shape. Owned by the caller.
+    virtual btCollisionShape* makeShape(Vec3 scale) = 0;
+    /// Where the shape's centre sits in the object's local frame (unscaled metres).
+    virtual Vec3 localCenter() const { return {}; }
+    /// Triangle meshes and height fields: never part of a dynamic body.
+    virtual bool concave() const { return false; }
+    btCollisionShape* shape() const { return shape_.get(); }
+    /// The collider's own Bullet object (static colliders and character controllers), or
+    /// nullptr when the collider is part of a body.
+    btCollisionObject* collisionObject() const { return object_.get(); }
+
+protected:
+    /// Call after a shape setting changed: rebuilds the shape when the collider is live.
+    void settingsChanged();
+    /// "Type on object" for log lines about bad settings.
+    std::string describe() const;
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody;
+    friend class CharacterController;
+
+    bool isTrigger_ = false;
+
+    // Runtime state, never copied.
+    PhysicsWorld* world_ = nullptr;
+    std::unique_ptr<btCollisionShape> shape_;
+    std::unique_ptr<btCollisionObject> object_;
+    Rigidbody* body_ = nullptr;
+    Vec3 syncedPos_{};
+    Quat syncedRot_{};
+    size_t slot_ = 0;  // index in the world's list of colliders
+};
+
+}  // namespace mk

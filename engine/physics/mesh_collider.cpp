@@ -1,0 +1,151 @@
+#include "engine/physics/mesh_collider.h"
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/physics/bullet_convert.h"
+
+namespace mk {
+
+namespace {
+
+// Bullet's mesh and height-field shapes only point at their data; these keep it alive with them.
+struct MeshHolder {
+    btTriangleMesh mesh{true, false};
+    MeshHolder(const std::vector<Vec3>& v, const std::vector<uint32_t>& idx, Vec3 s) {
+        for (size_t i = 0; i + 2 < idx.size(); i += 3)
+            mesh.addTriangle(bt::vec(scale(v[idx[i]], s)), bt::vec(scale(v[idx[i + 1]], s)),
+                             bt::vec(scale(v[idx[i + 2]], s)));
+    }
+};
+class OwningMeshShape : private MeshHolder, public btBvhTriangleMeshShape {
+public:
+    OwningMeshShape(const std::vector<Vec3>& v, const std::vector<uint32_t>& idx, Vec3 s)
+        : MeshHolder(v, idx, s), btBvhTriangleMeshShape(&mesh, true) {}
+};
+
+}  // namespace
+
+void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<uint32_t> indices) {
+    auto m = std::make_shared<Mesh>();
+    size_t dropped = 0;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        bool ok = a < vertices.size() && b < vertices.size() && c < vertices.size();
+        if (ok) {
+            Vec3 pa = vertices[a], pb = vertices[b], pc = vertices[c];
+            ok = bt::finite(pa) && bt::finite(pb) && bt::finite(pc) &&
+                 cross(pb - pa, pc - pa).lengthSq() > 1e-12f;
+        }
+        if (!ok) {
+            ++dropped;
+            continue;
+        }
+        m->indices.insert(m->indices.end(), {a, b, c});
+    }
+    if (indices.size() % 3 != 0 || dropped > 0)
+        logOnce("physics.meshdrop", LogLevel::Warning,
+                "MeshCollider: dropped " + std::to_string(dropped) +
+                    " bad triangle(s) (index out of range, not finite or degenerate) and " +
+                    std::to_string(indices.size() % 3) + " trailing index(es)");
+    m->vertices = std::move(vertices);
+    mesh_ = std::move(m);
+    settingsChanged();
+}
+
+btCollisionShape* MeshCollider::makeShape(Vec3 s) {
+    if (!mesh_ || mesh_->indices.empty()) {
+        logOnce("physics.emptymesh." + describe(), LogLevel::Warning,
+                describe() + ": the mesh has no triangles; the collider is left out of the world");
+        return nullptr;
+    }
+    if (!bt::finite(s) || s.x == 0 || s.y == 0 || s.z == 0) {
+        logOnce("physics.badsize." + describe(), LogLevel::Warning,
+                describe() + ": zero or non-finite scale; the collider is left out of the world");
+        return nullptr;
+    }
+    // Scale is baked into the vertices: Bullet's scaled BVH would rebuild the tree anyway.
+    return new OwningMeshShape(mesh_->vertices, mesh_->indices, s);
+}
+
+// --- TerrainCollider --------------------------------------------------------------------------
+
+namespace {
+struct FieldHolder {
+    std::vector<float> data;
+};
+class OwningFieldShape : private FieldHolder, public btHeightfieldTerrainShape {
+public:
+    OwningFieldShape(int sx, int sz, std::vector<float> h, float lo, float hi)
+        : FieldHolder{std::move(h)}, btHeightfieldTerrainShape(sx, sz, data.data(), lo, hi, 1, false) {}
+};
+}  // namespace
+
+void TerrainCollider::setHeights(int samplesX, int samplesZ, std::vector<float> heights,
+                                 float cellSize) {
+    bool ok = samplesX >= 2 && samplesZ >= 2 && std::isfinite(cellSize) && cellSize > 0 &&
+              heights.size() == static_cast<size_t>(samplesX) * static_cast<size_t>(samplesZ);
+    for (size_t i = 0; ok && i < heights.size(); ++i) ok = std::isfinite(heights[i]);
+    if (!ok) {
+        logOnce("physics.badterrain", LogLevel::Warning,
+                "TerrainCollider: needs at least 2 x 2 finite heights matching samplesX * samplesZ "
+                "and a positive cell size; the terrain is left out of the world");
+        field_.reset();
+        settingsChanged();
+        return;
+    }
+    auto f = std::make_shared<Field>();
+    f->samplesX = samplesX;
+    f->samplesZ = samplesZ;
+    f->cellSize = cellSize;
+    auto [lo, hi] = std::minmax_element(heights.begin(), heights.end());
+    f->minHeight = *lo;
+    f->maxHeight = *hi;
+    f->heights = std::move(heights);
+    field_ = std::move(f);
+    settingsChanged();
+}
+
+float TerrainCollider::heightAt(float x, float z) const {
+    if (!field_) return 0.f;
+    const Field& f = *field_;
+    float gx = x / f.cellSize, gz = z / f.cellSize;
+    if (!(gx >= 0 && gz >= 0 && gx <= f.samplesX - 1 && gz <= f.samplesZ - 1)) return 0.f;
+    int ix = std::min(static_cast<int>(gx), f.samplesX - 2);
+    int iz = std::min(static_cast<int>(gz), f.samplesZ - 2);
+    float tx = gx - ix, tz = gz - iz;
+    auto h = [&](int a, int b) { return f.heights[static_cast<size_t>(b) * f.samplesX + a]; };
+    float h0 = lerpUnclamped(h(ix, iz), h(ix + 1, iz), tx);
+    float h1 = lerpUnclamped(h(ix, iz + 1), h(ix + 1, iz + 1), tx);
+    return lerpUnclamped(h0, h1, tz);
+}
+
+Vec3 TerrainCollider::localCenter() const {
+    if (!field_) return {};
+    const Field& f = *field_;
+    // Bullet centres a height field on the middle of its bounds.
+    return {(f.samplesX - 1) * f.cellSize * 0.5f, (f.minHeight + f.maxHeight) * 0.5f,
+            (f.samplesZ - 1) * f.cellSize * 0.5f};
+}
+
+btCollisionShape* TerrainCollider::makeShape(Vec3 s) {
+    if (!field_) {
+        logOnce("physics.emptyterrain." + describe(), LogLevel::Warning,
+                describe() + ": no height field set; the terrain is left out of the world");
+        return nullptr;
+    }
+    if (!bt::finite(s) || s.x <= 0 || s.y <= 0 || s.z <= 0) {
+        logOnce("physics.badsize." + describe(), LogLevel::Warning,
+                describe() + ": terrain scale must be positive; the terrain is left out of the world");
+        return nullptr;
+    }
+    const Field& f = *field_;
+    auto* shape = new OwningFieldShape(f.samplesX, f.samplesZ, f.heights, f.minHeight, f.maxHeight);
+    shape->setLocalScaling(btVector3(f.cellSize * s.x, s.y, f.cellSize * s.z));
+    return shape;
+}
+
+}  // namespace mk

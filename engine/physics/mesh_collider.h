@@ -1,0 +1,73 @@
+#pragma once
+/// Static collision geometry: a triangle mesh, and a terrain height field.
+///
+/// Both are concave: they never ride a dynamic body (a MeshCollider under a non-kinematic
+/// Rigidbody is reported once and stays a static collider that follows its transform). The
+/// geometry is shared between copies made by instantiate, so templates cost one copy of the data.
+
+#include <memory>
+#include <vector>
+
+#include "engine/physics/collider.h"
+
+namespace mk {
+
+/// A triangle mesh in the object's local frame (scaled by the object's scale).
+class MeshCollider : public Collider {
+public:
+    MeshCollider() = default;
+    /// vertices and triangle indices (three per triangle, counter- or clockwise).
+    MeshCollider(std::vector<Vec3> vertices, std::vector<uint32_t> indices) {
+        setMesh(std::move(vertices), std::move(indices));
+    }
+
+    /// Replaces the mesh. Indices out of range and degenerate triangles are dropped (logged
+    /// once); a mesh with no usable triangle stays out of the world.
+    void setMesh(std::vector<Vec3> vertices, std::vector<uint32_t> indices);
+    size_t triangleCount() const { return mesh_ ? mesh_->indices.size() / 3 : 0; }
+
+    btCollisionShape* makeShape(Vec3 scale) override;
+    bool concave() const override { return true; }
+    std::string_view typeName() const override { return "MeshCollider"; }
+
+private:
+    struct Mesh {
+        std::vector<Vec3> vertices;
+        std::vector<uint32_t> indices;
+    };
+    std::shared_ptr<const Mesh> mesh_;
+};
+
+/// A height field: samplesX × samplesZ heights in metres, row by row along X (index
+/// z * samplesX + x), spaced cellSize apart. The object's origin is the corner of sample (0, 0);
+/// the field extends along +X and +Z.
+class TerrainCollider : public Collider {
+public:
+    TerrainCollider() = default;
+    TerrainCollider(int samplesX, int samplesZ, std::vector<float> heights, float cellSize = 1.f) {
+        setHeights(samplesX, samplesZ, std::move(heights), cellSize);
+    }
+
+    /// Replaces the field. Needs at least 2 × 2 samples, heights.size() == samplesX * samplesZ,
+    /// finite heights and cellSize > 0; anything else is logged once and keeps the terrain out of
+    /// the world.
+    void setHeights(int samplesX, int samplesZ, std::vector<float> heights, float cellSize = 1.f);
+    /// Height of the surface at a local (x, z), bilinear between samples; 0 outside.
+    float heightAt(float x, float z) const;
+
+    btCollisionShape* makeShape(Vec3 scale) override;
+    Vec3 localCenter() const override;
+    bool concave() const override { return true; }
+    std::string_view typeName() const override { return "TerrainCollider"; }
+
+private:
+    struct Field {
+        int samplesX = 0, samplesZ = 0;
+        float cellSize = 1.f;
+        float minHeight = 0.f, maxHeight = 0.f;
+        std::vector<float> heights;
+    };
+    std::shared_ptr<const Field> field_;
+};
+
+}  // namespace mk

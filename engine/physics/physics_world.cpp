@@ -1,0 +1,415 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/joints.h"
+#include "engine/physics/physics_world_impl.h"
+#include "engine/physics/rigidbody.h"
+
+namespace mk {
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    world_ = &impl_->world;
+    impl_->filter.w = this;
+    world_->getPairCache()->setOverlapFilterCallback(&impl_->filter);
+    // Static shapes only move when we move them (and then we refresh their boxes ourselves).
+    world_->setForceUpdateAllAabbs(false);
+    world_->setGravity(bt::vec(gravity_));
+    std::fill(std::begin(layerMatrix_), std::end(layerMatrix_), 0xffffffffu);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Normally every component left already (objects die before systems). Detach stragglers
+    // so their destructors do not call back into a dead world.
+    for (Joint* j : joints_) {
+        if (j->constraint_) world_->removeConstraint(j->constraint_.get());
+        j->constraint_.reset();
+        j->world_ = nullptr;
+    }
+    while (!bodies_.empty()) removeBody(*bodies_.back());
+    while (!colliders_.empty()) removeCollider(*colliders_.back());
+}
+
+PhysicsWorld& PhysicsWorld::of(Engine& engine) {
+    return *engine.systemOr<PhysicsWorld>([] { return std::make_unique<PhysicsWorld>(); });
+}
+
+PhysicsWorld* PhysicsWorld::find(Engine& engine) { return engine.system<PhysicsWorld>(); }
+
+size_t PhysicsWorld::colliderCount() const {
+    size_t n = colliders_.size();
+    for (const Rigidbody* b : bodies_) n += b->colliders_.size();
+    return n;
+}
+
+// --- settings ---------------------------------------------------------------------------------
+
+void PhysicsWorld::setGravity(Vec3 g) {
+    if (!bt::finite(g)) {
+        logOnce("physics.badgravity", LogLevel::Warning, "Physics: ignored a non-finite gravity");
+        return;
+    }
+    gravity_ = g;
+    world_->setGravity(bt::vec(g));
+    for (Rigidbody* b : bodies_) b->applyFlags();
+}
+
+void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
+    a &= 31;
+    b &= 31;
+    if (collide) {
+        layerMatrix_[a] |= layerBit(b);
+        layerMatrix_[b] |= layerBit(a);
+    } else {
+        layerMatrix_[a] &= ~layerBit(b);
+        layerMatrix_[b] &= ~layerBit(a);
+    }
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const { return layerMatrix_[a & 31] & layerBit(b); }
+
+bool PhysicsWorld::collisionIgnored(const Collider& a, const Collider& b) const {
+    return !impl_->ignored.empty() && impl_->ignored.count(makeKey(&a, &b));
+}
+
+bool PhysicsWorld::pairAllowed(const Collider& a, const Collider& b) const {
+    if (&a == &b) return false;
+    if (!layersCollide(a.gameObject().layer(), b.gameObject().layer())) return false;
+    Rigidbody* ra = a.attachedRigidbody();
+    Rigidbody* rb = b.attachedRigidbody();
+    if (ra && ra == rb) return false;
+    if ((ra && !ra->detectCollisions()) || (rb && !rb->detectCollisions())) return false;
+    if (impl_->ignored.empty()) return true;
+    // A body meets another as a whole: it is kept apart if any of its colliders is ignored.
+    auto list = [](const Collider& c, const Rigidbody* r) {
+        return r ? r->colliders() : std::vector<Collider*>{const_cast<Collider*>(&c)};
+    };
+    for (Collider* x : list(a, ra))
+        for (Collider* y : list(b, rb))
+            if (impl_->ignored.count(makeKey(x, y))) return false;
+    return true;
+}
+
+void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+    if (&a == &b) return;
+    PairKey k = makeKey(&a, &b);
+    if (ignore ? !impl_->ignored.insert(k).second : impl_->ignored.erase(k) == 0) return;
+    // Bullet keeps pairs it already found: drop them (ignore) or re-insert so the broadphase
+    // looks again (meet again).
+    auto objectOf = [](Collider& c) -> btCollisionObject* {
+        if (c.collisionObject()) return c.collisionObject();
+        return c.attachedRigidbody() ? c.attachedRigidbody()->body() : nullptr;
+    };
+    btCollisionObject* oa = objectOf(a);
+    btCollisionObject* ob = objectOf(b);
+    if (!oa || !ob) return;
+    if (ignore) {
+        world_->getPairCache()->removeOverlappingPair(oa->getBroadphaseHandle(),
+                                                      ob->getBroadphaseHandle(), &impl_->dispatcher);
+        impl_->pairs.erase(k);
+    } else {
+        refreshObject(*oa);
+    }
+}
+
+void PhysicsWorld::refreshObject(btCollisionObject& o) {
+    int group = o.getBroadphaseHandle()->m_collisionFilterGroup;
+    int mask = o.getBroadphaseHandle()->m_collisionFilterMask;
+    if (auto* rb = btRigidBody::upcast(&o)) {
+        world_->removeRigidBody(rb);
+        world_->addRigidBody(rb, group, mask);
+    } else {
+        world_->removeCollisionObject(&o);
+        world_->addCollisionObject(&o, group, mask);
+    }
+}
+
+// --- membership -------------------------------------------------------------------------------
+
+Collider* PhysicsWorld::colliderOf(const btCollisionObject* o, int part) {
+    switch (o->getUserIndex()) {
+        case bt::kCollider: return static_cast<Collider*>(o->getUserPointer());
+        case bt::kBody: return static_cast<Rigidbody*>(o->getUserPointer())->colliderAt(part);
+        default: return nullptr;
+    }
+}
+
+void PhysicsWorld::addCollider(Collider& c) {
+    if (c.shape_) return;
+    c.world_ = this;
+    btCollisionShape* shape = c.makeShape(c.transform().lossyScale());
+    if (!shape) return;
+    c.shape_.reset(shape);
+    shape->setUserPointer(&c);
+    Rigidbody* rb = nearestBody(c);
+    if (rb && rb->body_ && c.concave() && !rb->isKinematic())
+        logOnce("physics.concavebody." + c.gameObject().name(), LogLevel::Warning,
+                std::string(c.typeName()) + " on '" + c.gameObject().name() +
+                    "' cannot be part of a dynamic body; it stays static");
+    if (rb && rb->body_ && !c.concave() && !dynamic_cast<CharacterController*>(&c))
+        attachToBody(c, *rb);
+    else
+        placeStatic(c);
+}
+
+void PhysicsWorld::placeStatic(Collider& c) {
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(c.shape_.get());
+    const Transform& t = c.transform();
+    c.syncedPos_ = t.position();
+    c.syncedRot_ = t.rotation();
+    obj->setWorldTransform(bt::xform(t.transformPoint(c.localCenter()), c.syncedRot_));
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (dynamic_cast<CharacterController*>(&c)) {
+        flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+        obj->setActivationState(DISABLE_DEACTIVATION);
+    }
+    if (c.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    obj->setCollisionFlags(flags);
+    obj->setUserPointer(&c);
+    obj->setUserIndex(bt::kCollider);
+    world_->addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter,
+                               btBroadphaseProxy::AllFilter);
+    c.object_ = std::move(obj);
+    c.slot_ = colliders_.size();
+    colliders_.push_back(&c);
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+    if (!c.shape_) return;
+    dropPairsOf(c);
+    if (c.object_) {
+        world_->removeCollisionObject(c.object_.get());
+        c.object_.reset();
+        colliders_[c.slot_] = colliders_.back();
+        colliders_[c.slot_]->slot_ = c.slot_;
+        colliders_.pop_back();
+    } else if (c.body_) {
+        detachFromBody(c);
+    }
+    c.shape_.reset();
+}
+
+void PhysicsWorld::forgetCollider(Collider& c) {
+    removeCollider(c);
+    for (auto it = impl_->ignored.begin(); it != impl_->ignored.end();)
+        it = (it->first == &c || it->second == &c) ? impl_->ignored.erase(it) : std::next(it);
+    c.world_ = nullptr;
+}
+
+void PhysicsWorld::attachToBody(Collider& c, Rigidbody& b) {
+    c.body_ = &b;
+    b.colliders_.push_back(&c);
+    world_->removeRigidBody(b.body_.get());
+    b.rebuildShape();
+    world_->addRigidBody(b.body_.get());
+}
+
+void PhysicsWorld::detachFromBody(Collider& c) {
+    Rigidbody& b = *c.body_;
+    c.body_ = nullptr;
+    std::erase(b.colliders_, &c);
+    world_->removeRigidBody(b.body_.get());
+    b.rebuildShape();
+    world_->addRigidBody(b.body_.get());
+}
+
+void PhysicsWorld::addBody(Rigidbody& b) {
+    if (b.body_) return;
+    b.world_ = this;
+    if (!b.placeholder_) b.placeholder_ = std::make_unique<btSphereShape>(0.05f);
+    btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, b.placeholder_.get());
+    b.body_ = std::make_unique<btRigidBody>(info);
+    b.body_->setUserPointer(&b);
+    b.body_->setUserIndex(bt::kBody);
+    const Transform& t = b.transform();
+    b.syncedPos_ = t.position();
+    b.syncedRot_ = t.rotation();
+    b.body_->setWorldTransform(bt::xform(b.syncedPos_, b.syncedRot_));
+    b.body_->setInterpolationWorldTransform(b.body_->getWorldTransform());
+    // Colliders below that were static (or on a body further up) move into this body.
+    for (Collider* c : b.gameObject().getComponentsInChildren<Collider>(false)) {
+        if (!c->shape_ || c->concave() || dynamic_cast<CharacterController*>(c)) continue;
+        if (nearestBody(*c) != &b) continue;
+        if (c->body_ == &b) continue;
+        removeCollider(*c);
+        c->shape_.reset(c->makeShape(c->transform().lossyScale()));
+        if (!c->shape_) continue;
+        c->shape_->setUserPointer(c);
+        c->body_ = &b;
+        b.colliders_.push_back(c);
+    }
+    b.rebuildShape();
+    if (!b.isKinematic_) {
+        b.body_->setLinearVelocity(bt::vec(b.velocity_) * b.body_->getLinearFactor());
+        b.body_->setAngularVelocity(bt::vec(b.angularVelocity_) * b.body_->getAngularFactor());
+    }
+    world_->addRigidBody(b.body_.get());
+    b.applyFlags();  // addRigidBody resets gravity to the world's
+    b.slot_ = bodies_.size();
+    bodies_.push_back(&b);
+}
+
+void PhysicsWorld::removeBody(Rigidbody& b) {
+    if (!b.body_) return;
+    dropJointsOf(b);
+    world_->removeRigidBody(b.body_.get());
+    bodies_[b.slot_] = bodies_.back();
+    bodies_[b.slot_]->slot_ = b.slot_;
+    bodies_.pop_back();
+    std::vector<Collider*> cols = std::move(b.colliders_);
+    b.colliders_.clear();
+    b.body_.reset();
+    b.compound_.reset();
+    // Its colliders stay in the world as static shapes until they leave themselves.
+    for (Collider* c : cols) {
+        dropPairsOf(*c);
+        c->body_ = nullptr;
+        c->shape_.reset();
+        if (c->isActiveAndEnabled()) addCollider(*c);
+    }
+}
+
+void PhysicsWorld::refreshBody(Rigidbody& b) {
+    if (!b.body_) return;
+    world_->removeRigidBody(b.body_.get());
+    b.applyMassProperties();
+    b.applyFlags();
+    world_->addRigidBody(b.body_.get());
+    b.applyFlags();
+}
+
+void PhysicsWorld::addJoint(Joint& j) {
+    j.world_ = this;
+    if (std::find(joints_.begin(), joints_.end(), &j) == joints_.end()) joints_.push_back(&j);
+}
+
+void PhysicsWorld::removeJoint(Joint& j) {
+    if (j.constraint_) world_->removeConstraint(j.constraint_.get());
+    j.constraint_.reset();
+    j.bodyA_ = j.bodyB_ = nullptr;
+    std::erase(joints_, &j);
+}
+
+void PhysicsWorld::buildJoints() {
+    for (Joint* j : joints_) {
+        if (j->constraint_) continue;
+        Rigidbody* a = j->gameObject().getComponent<Rigidbody>();
+        if (!a || !a->body_) continue;
+        Rigidbody* b = j->connectedBody.get();
+        if (j->connectedBody != nullptr && (!b || !b->body_)) continue;
+        if (b == a) continue;
+        j->constraint_.reset(j->make(*a->body_, b ? b->body_.get() : nullptr));
+        if (!j->constraint_) continue;
+        j->bodyA_ = a;
+        j->bodyB_ = b;
+        world_->addConstraint(j->constraint_.get(), !j->enableCollision);
+    }
+}
+
+void PhysicsWorld::dropJointsOf(Rigidbody& b) {
+    for (Joint* j : joints_)
+        if (j->constraint_ && (j->bodyA_ == &b || j->bodyB_ == &b)) {
+            world_->removeConstraint(j->constraint_.get());
+            j->constraint_.reset();
+            j->bodyA_ = j->bodyB_ = nullptr;
+        }
+}
+
+void PhysicsWorld::dropPairsOf(const Collider& c) {
+    auto& pairs = impl_->pairs;
+    if (pairs.empty()) return;
+    for (auto it = pairs.begin(); it != pairs.end();)
+        it = (it->first.first == &c || it->first.second == &c) ? pairs.erase(it) : std::next(it);
+}
+
+// --- the step ---------------------------------------------------------------------------------
+
+void PhysicsWorld::syncColliders() {
+    for (Collider* c : colliders_) {
+        const Transform& t = c->transform();
+        Vec3 p = t.position();
+        Quat q = t.rotation();
+        if (p == c->syncedPos_ && q == c->syncedRot_) continue;
+        c->syncedPos_ = p;
+        c->syncedRot_ = q;
+        c->object_->setWorldTransform(bt::xform(t.transformPoint(c->localCenter()), q));
+        world_->updateSingleAabb(c->object_.get());
+    }
+}
+
+void PhysicsWorld::syncBodies() {
+    for (Rigidbody* b : bodies_) {
+        const Transform& t = b->transform();
+        Vec3 p = t.position();
+        Quat q = t.rotation();
+        if (p == b->syncedPos_ && q == b->syncedRot_) continue;
+        if (!bt::finite(p) || !bt::finite(q)) continue;
+        b->syncedPos_ = p;
+        b->syncedRot_ = q;
+        btRigidBody& rb = *b->body_;
+        rb.setWorldTransform(bt::xform(p, q));
+        // Dynamic: a teleport, so no made-up velocity; kinematic: Bullet derives its velocity
+        // from the previous transform, which pushes what it moves into.
+        if (!b->isKinematic_) rb.setInterpolationWorldTransform(rb.getWorldTransform());
+        rb.activate(true);
+        world_->updateSingleAabb(&rb);
+    }
+}
+
+void PhysicsWorld::syncTransforms() {
+    syncColliders();
+    syncBodies();
+}
+
+void PhysicsWorld::writeBackBodies() {
+    for (Rigidbody* b : bodies_) {
+        if (b->isKinematic_) continue;
+        btRigidBody& rb = *b->body_;
+        const btTransform& wt = rb.getWorldTransform();
+        Vec3 p = bt::vec(wt.getOrigin());
+        Quat q = bt::quat(wt.getRotation());
+        if (!bt::finite(p) || !bt::finite(q)) {
+            logOnce("physics.nanbody." + b->gameObject().name(), LogLevel::Error,
+                    "Rigidbody on '" + b->gameObject().name() +
+                        "' left the valid range; put back where it was and stopped");
+            rb.setWorldTransform(bt::xform(b->syncedPos_, b->syncedRot_));
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+            rb.clearForces();
+            continue;
+        }
+        if (p == b->syncedPos_ && q == b->syncedRot_) continue;
+        b->transform().setPositionAndRotation(p, q);
+    }
+    // Second pass: a body under another body moved when its parent was written.
+    for (Rigidbody* b : bodies_) {
+        b->syncedPos_ = b->transform().position();
+        b->syncedRot_ = b->transform().rotation();
+    }
+}
+
+void PhysicsWorld::beginFrame(Engine&) { syncTransforms(); }
+
+void PhysicsWorld::fixedStep(Engine&, float dt) {
+    ++steps_;
+    syncTransforms();
+    buildJoints();
+    if (dt > 0 && std::isfinite(dt)) world_->stepSimulation(dt, 0, dt);
+    writeBackBodies();
+    processContacts();
+}
+
+void PhysicsWorld::sceneChanged(Engine&) {
+    // The old scene's colliders left as they were destroyed; anything still recorded belongs
+    // to objects that survive the load and is kept.
+    for (auto it = impl_->pairs.begin(); it != impl_->pairs.end();)
+        it = (!it->second.a || !it->second.b) ? impl_->pairs.erase(it) : std::next(it);
+}
+
+}  // namespace mk

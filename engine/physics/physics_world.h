@@ -1,0 +1,128 @@
+#pragma once
+/// The physics world of one Engine: a Bullet dynamics world behind the engine's own API.
+///
+/// Created on demand by PhysicsWorld::of(engine) (colliders and bodies ask for it when they
+/// join), it hooks into the frame loop as an EngineSystem:
+///  - beginFrame: static and kinematic colliders catch up with their transforms;
+///  - fixedStep (physics step, after every component's fixedUpdate): sync again, simulate one
+///    step of the engine's step length, write dynamic bodies back to their transforms, then
+///    deliver contact and trigger events (enter / stay / exit) to the components of both objects.
+/// The time scale acts through the engine's step count and step length, never inside here.
+///
+/// Queries see the world as of the last sync; call syncTransforms() after moving colliders by
+/// hand if a query in the same frame must see the move. Joining and leaving (enable, disable,
+/// destroy) take effect at once.
+///
+/// Layers: every object is on layer 0..31 (GameObject::layer()). A pair of colliders meets only
+/// if their layers collide in the layer matrix (all by default), neither has been told to ignore
+/// the other, and at least one of them belongs to a Rigidbody or is a CharacterController.
+/// Contacts whose colliders leave the world end without an exit event.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/physics/physics_types.h"
+
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+
+namespace mk {
+
+class Collider;
+class Rigidbody;
+class Joint;
+class CharacterController;
+
+class PhysicsWorld : public EngineSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// The engine's world, created the first time it is asked for.
+    static PhysicsWorld& of(Engine& engine);
+    /// The engine's world if one was created, else nullptr.
+    static PhysicsWorld* find(Engine& engine);
+
+    // --- settings ---
+    /// m/s², default (0, -9.81, 0). Bodies with useGravity off are not affected.
+    Vec3 gravity() const { return gravity_; }
+    void setGravity(Vec3 g);
+    /// Whether objects on layers a and b may touch (symmetric).
+    void setLayerCollision(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+    /// Makes two colliders pass through each other (or meet again). Stays until either is
+    /// destroyed.
+    void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
+    bool collisionIgnored(const Collider& a, const Collider& b) const;
+
+    // --- queries (any phase; they never change the world) ---
+    /// Nearest hit along the ray within maxDistance on layers in mask. direction need not be
+    /// unit length. Colliders that contain the origin are not hit.
+    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, RaycastHit& out,
+                 QueryTriggers triggers = QueryTriggers::Ignore);
+    /// Every hit along the ray, nearest first, written into out (cleared first). Returns the count.
+    size_t raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                      std::vector<RaycastHit>& out, QueryTriggers triggers = QueryTriggers::Ignore);
+    /// Colliders touching a sphere, each once, in no particular order.
+    size_t overlapSphere(Vec3 centre, float radius, LayerMask mask, std::vector<Collider*>& out,
+                         QueryTriggers triggers = QueryTriggers::Ignore);
+    /// Moves static and kinematic shapes to where their transforms are now.
+    void syncTransforms();
+
+    /// Number of colliders in the world.
+    size_t colliderCount() const;
+    size_t bodyCount() const { return bodies_.size(); }
+
+    // --- EngineSystem ---
+    void beginFrame(Engine&) override;
+    void fixedStep(Engine&, float dt) override;
+    void sceneChanged(Engine&) override;
+    int order() const override { return -100; }  // before other step hooks
+
+    // --- used by the physics module's components ---
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void forgetCollider(Collider& c);  // destroyed: drop its ignore entries
+    void addBody(Rigidbody& b);
+    void removeBody(Rigidbody& b);
+    /// A body's settings changed in a way Bullet caches per object (flags, shape): re-add it.
+    void refreshBody(Rigidbody& b);
+    void addJoint(Joint& j);
+    void removeJoint(Joint& j);
+    /// Passes a collider's or body's own object to Bullet after its shape or flags changed.
+    void refreshObject(btCollisionObject& o);
+    btDiscreteDynamicsWorld& bullet() { return *world_; }
+    /// Collider behind a Bullet object and part index (compound child, triangle), or nullptr.
+    static Collider* colliderOf(const btCollisionObject* o, int part);
+    /// True if the pair may touch (layers, ignore list, detectCollisions).
+    bool pairAllowed(const Collider& a, const Collider& b) const;
+    /// Stamp of the step in progress; character controllers use it to tell steps apart.
+    uint64_t stepCount() const { return steps_; }
+
+private:
+    struct Impl;
+    void placeStatic(Collider& c);
+    void attachToBody(Collider& c, Rigidbody& b);
+    void detachFromBody(Collider& c);
+    void syncColliders();
+    void syncBodies();
+    void writeBackBodies();
+    void buildJoints();
+    void dropJointsOf(Rigidbody& b);
+    void processContacts();
+    void dropPairsOf(const Collider& c);
+
+    std::unique_ptr<Impl> impl_;
+    btDiscreteDynamicsWorld* world_ = nullptr;  // owned by impl_
+    Vec3 gravity_{0, -9.81f, 0};
+    uint32_t layerMatrix_[32];
+    std::vector<Collider*> colliders_;  // own-object colliders (static + controllers)
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Joint*> joints_;
+    uint64_t steps_ = 0;
+};
+
+}  // namespace mk
