@@ -56,7 +56,9 @@ Engine::~Engine() {
     // Objects go first (their onDestroy may still talk to systems), then the systems.
     for (Scene* sc : {&scenes_->activeScene(), persistent_.get()})
         while (!sc->roots().empty()) destroyNow(sc->roots().back().get());
-    systems_.clear();
+    // Later systems build on earlier ones (the renderer on the platform's GL context): they go
+    // first.
+    while (!systems_.empty()) systems_.pop_back();
     prefs_.flush();
     scenes_.reset();
     if (s_current == this) s_current = previous_;

@@ -23,6 +23,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/render_world.h"
 #include "engine/render/renderer2d.h"
 
 namespace mk {
@@ -65,6 +66,8 @@ public:
 
     /// The 2D draw list of this frame (see Renderer2D for the order rules).
     Renderer2D& ui() { return ui_; }
+    /// The live cameras, renderers, lights and lines.
+    RenderWorld& world() { return world_; }
     /// Ambient light, fog and sky.
     RenderSettings& settings() { return settings_; }
     const RenderStats& stats() const { return stats_; }
@@ -91,13 +94,25 @@ public:
     void present(Engine&);
 
 private:
-    void renderCamera(Engine& engine, Camera& camera);
+    struct Frame;  // per-frame scratch (renderer.cpp)
+    void prepareList();
+    void renderShadowMap(Camera& viewer);
+    void renderCamera(Camera& camera);
+    void drawSky(Camera& camera);
+    void drawMeshes(Camera& camera);
+    void drawLines(Camera& camera);
+    void flush2D();
+    void setFrameUniforms(Camera& camera);
+
     Platform& platform_;
     std::unique_ptr<GlDevice> device_;
+    std::unique_ptr<Frame> frame_;
+    RenderWorld world_;
     Renderer2D ui_;
     RenderSettings settings_;
     RenderStats stats_;
     bool batching_ = true;
+    bool ownsContextMark_ = false;
     std::filesystem::path screenshotPath_;
     std::string error_;
 };

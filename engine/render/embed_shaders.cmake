@@ -1,0 +1,17 @@
+# Writes the shader files into a C++ source as raw strings: the renderer compiles exactly the
+# files CI validates. Called at build time with -DOUT=file -DSHADERS=a|b|c.
+string(REPLACE "|" ";" files "${SHADERS}")
+set(body "// Generated from engine/render/shaders by embed_shaders.cmake. Do not edit.\n")
+string(APPEND body "#include \"engine/render/shader_sources.h\"\n\nnamespace mk {\n\n")
+string(APPEND body "namespace {\nstruct Entry {\n    const char* name;\n    const char* source;\n};\n")
+string(APPEND body "const Entry kShaders[] = {\n")
+foreach(f IN LISTS files)
+  get_filename_component(name ${f} NAME)
+  file(READ ${f} src)
+  string(APPEND body "    {\"${name}\", R\"mkglsl(${src})mkglsl\"},\n")
+endforeach()
+string(APPEND body "};\n}  // namespace\n\n")
+string(APPEND body "const char* shaderSource(std::string_view name) {\n")
+string(APPEND body "    for (const Entry& e : kShaders)\n        if (name == e.name) return e.source;\n    return nullptr;\n}\n\n}  // namespace mk\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

@@ -1,0 +1,230 @@
+#include "engine/render/gl_device.h"
+
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/render/mesh.h"
+#include "engine/render/shader_sources.h"
+
+namespace mk {
+
+namespace {
+
+// The shader files are GLSL ES 3.00 (what CI validates and what phones run). Desktop GL 3.3
+// core takes the same text with its own version line; the files keep to the common subset.
+std::string desktopSource(const char* src) {
+    std::string s = src;
+    const std::string es = "#version 300 es";
+    if (s.compare(0, es.size(), es) == 0) s.replace(0, es.size(), "#version 330 core");
+    return s;
+}
+
+bool compile(GLenum type, const char* file, GLuint& out, std::string& error) {
+    const char* src = shaderSource(file);
+    if (!src) {
+        error = std::string("shader ") + file + " is missing from the build";
+        return false;
+    }
+    std::string text = desktopSource(src);
+    const char* p = text.c_str();
+    out = glCreateShader(type);
+    glShaderSource(out, 1, &p, nullptr);
+    glCompileShader(out);
+    GLint ok = 0;
+    glGetShaderiv(out, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(out, sizeof log, nullptr, log);
+        std::string first(log);
+        if (auto nl = first.find('\n'); nl != std::string::npos) first.resize(nl);
+        error = std::string("shader ") + file + " failed to compile: " + first;
+        return false;
+    }
+    return true;
+}
+
+bool link(GlProgram& prog, const char* vert, const char* frag, std::string& error) {
+    GLuint vs = 0, fs = 0;
+    bool ok = compile(GL_VERTEX_SHADER, vert, vs, error) && compile(GL_FRAGMENT_SHADER, frag, fs, error);
+    if (ok) {
+        prog.id = glCreateProgram();
+        glAttachShader(prog.id, vs);
+        glAttachShader(prog.id, fs);
+        glLinkProgram(prog.id);
+        GLint linked = 0;
+        glGetProgramiv(prog.id, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            char log[1024] = {};
+            glGetProgramInfoLog(prog.id, sizeof log, nullptr, log);
+            error = std::string("shaders ") + vert + " + " + frag + " failed to link: " + log;
+            ok = false;
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return ok;
+}
+
+void floatAttrib(GLuint index, GLint size, GLsizei stride, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+}
+
+}  // namespace
+
+GLint GlProgram::loc(const char* name) {
+    auto it = locs_.find(name);
+    if (it != locs_.end()) return it->second;
+    GLint l = glGetUniformLocation(id, name);
+    locs_.emplace(name, l);
+    return l;
+}
+
+bool GlDevice::init(std::string& error) {
+    if (!link(mesh, "mesh.vert", "mesh.frag", error) || !link(shadow, "shadow.vert", "shadow.frag", error) ||
+        !link(sky, "sky.vert", "sky.frag", error) ||
+        !link(vertexColor, "vertex_color.vert", "vertex_color.frag", error) ||
+        !link(ui, "ui.vert", "ui.frag", error))
+        return false;
+    // Samplers: unit 0 the texture, unit 1 the shadow map.
+    for (GlProgram* p : {&mesh, &vertexColor, &ui}) {
+        p->use();
+        glUniform1i(p->loc("uTexture"), 0);
+    }
+    mesh.use();
+    glUniform1i(mesh.loc("uShadowMap"), 1);
+
+    glGenBuffers(1, &instanceVbo);
+    glGenVertexArrays(1, &emptyVao);
+
+    glGenVertexArrays(1, &streamVao);
+    glGenBuffers(1, &streamVbo);
+    glBindVertexArray(streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+    const auto sv = static_cast<GLsizei>(sizeof(StreamVertex));
+    floatAttrib(0, 3, sv, 0);
+    floatAttrib(2, 2, sv, 12);
+    floatAttrib(3, 4, sv, 20);
+
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVbo);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    // Vertex2D: position (2), uv (2), colour (4) floats.
+    floatAttrib(0, 2, 32, 0);
+    floatAttrib(2, 2, 32, 8);
+    floatAttrib(3, 4, 32, 16);
+    glBindVertexArray(0);
+
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        error = "OpenGL setup failed (error " + std::to_string(err) + ")";
+        return false;
+    }
+    return true;
+}
+
+GlDevice::~GlDevice() {
+    if (!gl::contextLive()) return;
+    for (GlProgram* p : {&mesh, &shadow, &sky, &vertexColor, &ui})
+        if (p->id) glDeleteProgram(p->id);
+    GLuint bufs[] = {instanceVbo, streamVbo, uiVbo};
+    glDeleteBuffers(3, bufs);
+    GLuint vaos[] = {streamVao, uiVao, emptyVao};
+    glDeleteVertexArrays(3, vaos);
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    if (shadowTex) glDeleteTextures(1, &shadowTex);
+}
+
+GLsizei GlDevice::bindMesh(const Mesh& m) {
+    Mesh::Gpu& g = m.gpu;
+    if (g.generation != gl::contextGeneration()) g = {};  // names of a dead context
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ebo);
+        g.generation = gl::contextGeneration();
+        g.version = 0;
+    }
+    glBindVertexArray(g.vao);
+    if (g.version != m.version()) {
+        // Interleaved: position 3, normal 3, uv 2, colour 4 floats.
+        const size_t n = m.positions.size();
+        std::vector<float> v;
+        v.reserve(n * 12);
+        for (size_t i = 0; i < n; ++i) {
+            const Vec3& p = m.positions[i];
+            Vec3 nn = i < m.normals.size() ? m.normals[i] : Vec3::up();
+            Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2{};
+            Color c = i < m.colors.size() ? m.colors[i] : Color::white();
+            v.insert(v.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * 4), m.indices.data(),
+                     GL_STATIC_DRAW);
+        floatAttrib(0, 3, 48, 0);
+        floatAttrib(1, 3, 48, 12);
+        floatAttrib(2, 2, 48, 24);
+        floatAttrib(3, 4, 48, 32);
+        g.version = m.version();
+        g.indexCount = static_cast<int32_t>(m.indices.size());
+    }
+    return g.indexCount;
+}
+
+void GlDevice::pointInstances(size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const size_t stride = 20 * sizeof(float);
+    for (GLuint i = 0; i < 5; ++i) {
+        floatAttrib(4 + i, 4, static_cast<GLsizei>(stride), first * stride + i * 4 * sizeof(float));
+        glVertexAttribDivisor(4 + i, 1);
+    }
+}
+
+void GlDevice::uploadInstances(const std::vector<float>& data) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const size_t bytes = data.size() * sizeof(float);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    } else {
+        // Orphan the old storage so the driver need not wait for last frame's draws.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
+}
+
+void GlDevice::streamVertices(const std::vector<StreamVertex>& v) {
+    glBindVertexArray(streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+    const size_t bytes = v.size() * sizeof(StreamVertex);
+    if (bytes > streamCapacity_) streamCapacity_ = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), v.data());
+}
+
+void GlDevice::ensureShadowMap(int size) {
+    if (shadowTex && shadowSize == size) return;
+    if (!shadowTex) {
+        glGenTextures(1, &shadowTex);
+        glGenFramebuffers(1, &shadowFbo);
+    }
+    shadowSize = size;
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace mk

@@ -1,0 +1,66 @@
+#pragma once
+/// Private to the render module: the GL objects the renderer draws with — compiled programs,
+/// streaming buffers, the shadow map — and the upload of meshes. Created only when a GL 3.3
+/// context is current; everything here runs on the main thread.
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/gl.h"
+
+namespace mk {
+
+class Mesh;
+
+/// A linked program with its uniform locations looked up once.
+class GlProgram {
+public:
+    GLuint id = 0;
+    GLint loc(const char* name);
+    void use() const { glUseProgram(id); }
+
+private:
+    std::unordered_map<std::string, GLint> locs_;
+};
+
+/// Interleaved layout of streamed vertices (lines, particles): position, uv, colour.
+struct StreamVertex {
+    float x, y, z;
+    float u, v;
+    float r, g, b, a;
+};
+
+class GlDevice {
+public:
+    /// Compiles every program and makes the buffers. On failure returns false with one clear
+    /// line in error (which shader, the compiler's first message).
+    bool init(std::string& error);
+    ~GlDevice();
+
+    /// Binds the mesh's vertex array, uploading the mesh first if it is new or changed.
+    /// Returns the index count (0: nothing to draw).
+    GLsizei bindMesh(const Mesh& mesh);
+    /// Points attributes 4..8 of the bound vertex array at instance data (20 floats each)
+    /// starting at instance `first` of the instance buffer.
+    void pointInstances(size_t first);
+    /// Uploads instance data (20 floats per instance) into the instance buffer.
+    void uploadInstances(const std::vector<float>& data);
+    /// Streams vertices into the dynamic buffer and binds its vertex array.
+    void streamVertices(const std::vector<StreamVertex>& v);
+    /// Makes sure the shadow map exists at size×size texels.
+    void ensureShadowMap(int size);
+
+    GlProgram mesh, shadow, sky, vertexColor, ui;
+    GLuint instanceVbo = 0;
+    GLuint streamVao = 0, streamVbo = 0;
+    GLuint uiVao = 0, uiVbo = 0;
+    GLuint emptyVao = 0;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+
+private:
+    size_t instanceCapacity_ = 0, streamCapacity_ = 0;
+};
+
+}  // namespace mk

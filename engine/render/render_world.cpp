@@ -1,0 +1,64 @@
+#include "engine/render/render_world.h"
+
+#include <algorithm>
+
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+
+namespace mk {
+
+namespace {
+template <class T>
+void eraseOne(std::vector<T*>& v, T* p) {
+    auto it = std::find(v.begin(), v.end(), p);
+    if (it != v.end()) v.erase(it);
+}
+}  // namespace
+
+RenderWorld& RenderWorld::of(Engine& engine) { return Renderer::of(engine).world(); }
+
+void RenderWorld::add(Camera& c) {
+    cameras_.push_back(&c);
+    camerasDirty_ = true;
+}
+void RenderWorld::remove(Camera& c) { eraseOne(cameras_, &c); }
+
+const std::vector<Camera*>& RenderWorld::cameras() {
+    if (camerasDirty_) {
+        // Depth may change at any time; the sort is cheap for the handful of cameras.
+        camerasDirty_ = false;
+    }
+    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->serial() < b->serial();
+    });
+    return cameras_;
+}
+
+void RenderWorld::add(MeshRenderer& r) {
+    r.worldIndex_ = renderers_.size();
+    renderers_.push_back(&r);
+    renderersDirty = true;
+}
+
+void RenderWorld::remove(MeshRenderer& r) {
+    // Swap-remove through the stored index: scenes of thousands of objects unload in linear time.
+    size_t i = r.worldIndex_;
+    if (i >= renderers_.size() || renderers_[i] != &r) {
+        auto it = std::find(renderers_.begin(), renderers_.end(), &r);
+        if (it == renderers_.end()) return;
+        i = static_cast<size_t>(it - renderers_.begin());
+    }
+    renderers_[i] = renderers_.back();
+    renderers_[i]->worldIndex_ = i;
+    renderers_.pop_back();
+    r.worldIndex_ = SIZE_MAX;
+    renderersDirty = true;
+}
+
+void RenderWorld::add(Light& l) { lights_.push_back(&l); }
+void RenderWorld::remove(Light& l) { eraseOne(lights_, &l); }
+void RenderWorld::add(LineRenderer& l) { lines_.push_back(&l); }
+void RenderWorld::remove(LineRenderer& l) { eraseOne(lines_, &l); }
+
+}  // namespace mk

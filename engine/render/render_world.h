@@ -1,0 +1,52 @@
+#pragma once
+/// What the renderer draws: the live cameras, mesh renderers, lights and line renderers of one
+/// engine. Components add themselves when they become live (onEnable) and leave when they stop
+/// (onDisable), so the renderer never walks the scene tree. Owned by the Renderer
+/// (`Renderer::of(engine).world()`). Main thread only.
+
+#include <cstdint>
+#include <vector>
+
+namespace mk {
+
+class Camera;
+class MeshRenderer;
+class Light;
+class LineRenderer;
+class Engine;
+
+class RenderWorld {
+public:
+    static RenderWorld& of(Engine& engine);
+
+    void add(Camera& c);
+    void remove(Camera& c);
+    void add(MeshRenderer& r);
+    void remove(MeshRenderer& r);
+    void add(Light& l);
+    void remove(Light& l);
+    void add(LineRenderer& l);
+    void remove(LineRenderer& l);
+
+    /// Cameras in draw order (ascending depth, then the order they were first enabled).
+    const std::vector<Camera*>& cameras();
+    const std::vector<MeshRenderer*>& meshRenderers() const { return renderers_; }
+    /// Mesh renderers in batching order (the renderer reorders it when keys change).
+    std::vector<MeshRenderer*>& meshRenderersForSorting() { return renderers_; }
+    const std::vector<Light*>& lights() const { return lights_; }
+    const std::vector<LineRenderer*>& lineRenderers() const { return lines_; }
+
+    /// Set when the renderer list changed (the renderer re-sorts it before drawing).
+    bool renderersDirty = true;
+    uint64_t nextCameraSerial() { return ++cameraSerial_; }
+
+private:
+    std::vector<Camera*> cameras_;
+    bool camerasDirty_ = false;
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<Light*> lights_;
+    std::vector<LineRenderer*> lines_;
+    uint64_t cameraSerial_ = 0;
+};
+
+}  // namespace mk
