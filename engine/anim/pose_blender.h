@@ -1,0 +1,66 @@
+#pragma once
+/// Blends weighted clip samples onto the transforms below one animated object: the shared
+/// machinery of Animation and Animator.
+///
+/// Binding: the first time a clip is used, each of its tracks is resolved by path to a
+/// transform once and cached as a bone (clips that animate the same path share the bone). A
+/// bone whose transform was destroyed is looked up again by path once; a path that finds
+/// nothing stays unbound until rebind(), so a missing bone costs nothing per frame.
+/// Per frame: begin(), add() each playing clip with its weight, apply(). Channels that no clip
+/// touches keep their value; the weights of the clips that do are normalised. After the first
+/// frame of a clip nothing here allocates.
+
+#include <vector>
+
+#include "engine/anim/animation_clip.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+
+namespace mk {
+
+class PoseBlender {
+public:
+    /// The object whose descendants the clip paths name.
+    void setRoot(Transform& root) { root_ = Ref<Transform>(&root); }
+    /// Index of the clip's binding (made on first use).
+    int bind(const AnimationClip& clip);
+    /// Looks every cached bone up again by path (after the hierarchy changed).
+    void rebind();
+    /// Drops every binding and bone (binding indices handed out before are void).
+    void clear() {
+        bones_.clear();
+        bindings_.clear();
+        touched_.clear();
+    }
+
+    void begin();
+    /// Adds the clip sampled at clipTime (already wrapped) with the weight (> 0).
+    void add(int binding, float clipTime, float weight);
+    /// Writes the blended local placements.
+    void apply();
+
+    /// Bones currently bound (for tests and tools).
+    int boundBoneCount() const;
+
+private:
+    struct Bone {
+        std::string path;
+        Ref<Transform> t;
+        bool missing = false;
+        Vec3 pos{}, scale{};
+        Quat rot{};
+        float wPos = 0, wRot = 0, wScale = 0;
+    };
+    struct Binding {
+        const AnimationClip* clip = nullptr;
+        std::vector<int> boneOfTrack;
+    };
+    Transform* resolve(Bone& b);
+
+    Ref<Transform> root_;
+    std::vector<Bone> bones_;
+    std::vector<Binding> bindings_;
+    std::vector<int> touched_;  // bones written to this frame
+};
+
+}  // namespace mk
