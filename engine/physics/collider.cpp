@@ -7,6 +7,7 @@
 
 namespace mk {
 
+Collider::Collider() = default;
 Collider::Collider(const Collider& o) : Component(o), isTrigger_(o.isTrigger_) {}
 
 Collider::~Collider() {

@@ -28,7 +28,7 @@ class Rigidbody;
 
 class Collider : public Component {
 public:
-    Collider() = default;
+    Collider();
     /// Copies settings only; the copy builds its own shape when it joins a world.
     Collider(const Collider& o);
     ~Collider() override;

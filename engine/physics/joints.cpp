@@ -8,6 +8,8 @@
 
 namespace mk {
 
+Joint::Joint() = default;
+
 Joint::Joint(const Joint& o)
     : Component(o), connectedBody(o.connectedBody), anchor(o.anchor), axis(o.axis),
       enableCollision(o.enableCollision) {}
@@ -57,13 +59,10 @@ btTypedConstraint* HingeJoint::make(btRigidBody& a, btRigidBody* b) {
     btTransform fa = frameIn(a, p.pivot, p.axis, p.second);
     // Bullet's hinge turns about the frame's Z axis: rotate X onto Z.
     btTransform toZ(btQuaternion(btVector3(0, 1, 0), -SIMD_HALF_PI));
-    btHingeConstraint* h;
-    if (b) {
-        btTransform fb = frameIn(*b, p.pivot, p.axis, p.second);
-        h = new btHingeConstraint(a, *b, fa * toZ, fb * toZ);
-    } else {
-        h = new btHingeConstraint(a, fa * toZ);
-    }
+    // Linked to the world: Bullet's fixed body, at the identity, so its frame is the world's.
+    btRigidBody& other = b ? *b : btTypedConstraint::getFixedBody();
+    btTransform fb = frameIn(other, p.pivot, p.axis, p.second);
+    auto* h = new btHingeConstraint(a, other, fa * toZ, fb * toZ);
     if (useLimits) {
         float lo = std::min(minAngle, maxAngle) * kDeg2Rad;
         float hi = std::max(minAngle, maxAngle) * kDeg2Rad;
@@ -75,13 +74,9 @@ btTypedConstraint* HingeJoint::make(btRigidBody& a, btRigidBody* b) {
 btTypedConstraint* CharacterJoint::make(btRigidBody& a, btRigidBody* b) {
     Placement p = place(*this, swingAxis);
     btTransform fa = frameIn(a, p.pivot, p.axis, p.second);
-    btConeTwistConstraint* c;
-    if (b) {
-        btTransform fb = frameIn(*b, p.pivot, p.axis, p.second);
-        c = new btConeTwistConstraint(a, *b, fa, fb);
-    } else {
-        c = new btConeTwistConstraint(a, fa);
-    }
+    btRigidBody& other = b ? *b : btTypedConstraint::getFixedBody();
+    btTransform fb = frameIn(other, p.pivot, p.axis, p.second);
+    auto* c = new btConeTwistConstraint(a, other, fa, fb);
     float twist = std::max(std::fabs(lowTwistLimit), std::fabs(highTwistLimit));
     auto rad = [](float deg) { return std::clamp(std::fabs(deg), 0.5f, 179.f) * kDeg2Rad; };
     c->setLimit(rad(swing1Limit), rad(swing2Limit), rad(twist));

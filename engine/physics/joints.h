@@ -23,7 +23,7 @@ class PhysicsWorld;
 
 class Joint : public Component {
 public:
-    Joint() = default;
+    Joint();
     Joint(const Joint& o);
     ~Joint() override;
 

@@ -118,9 +118,12 @@ float TerrainCollider::heightAt(float x, float z) const {
     int iz = std::min(static_cast<int>(gz), f.samplesZ - 2);
     float tx = gx - ix, tz = gz - iz;
     auto h = [&](int a, int b) { return f.heights[static_cast<size_t>(b) * f.samplesX + a]; };
-    float h0 = lerpUnclamped(h(ix, iz), h(ix + 1, iz), tx);
-    float h1 = lerpUnclamped(h(ix, iz + 1), h(ix + 1, iz + 1), tx);
-    return lerpUnclamped(h0, h1, tz);
+    // The same two triangles per cell as the collision surface: split along the diagonal from
+    // (x + 1, z) to (x, z + 1).
+    if (tx + tz <= 1.f)
+        return h(ix, iz) + (h(ix + 1, iz) - h(ix, iz)) * tx + (h(ix, iz + 1) - h(ix, iz)) * tz;
+    return h(ix + 1, iz + 1) + (h(ix, iz + 1) - h(ix + 1, iz + 1)) * (1.f - tx) +
+           (h(ix + 1, iz) - h(ix + 1, iz + 1)) * (1.f - tz);
 }
 
 Vec3 TerrainCollider::localCenter() const {

@@ -52,7 +52,7 @@ public:
     /// finite heights and cellSize > 0; anything else is logged once and keeps the terrain out of
     /// the world.
     void setHeights(int samplesX, int samplesZ, std::vector<float> heights, float cellSize = 1.f);
-    /// Height of the surface at a local (x, z), bilinear between samples; 0 outside.
+    /// Height of the collision surface at a local (x, z) (two triangles per cell); 0 outside.
     float heightAt(float x, float z) const;
 
     btCollisionShape* makeShape(Vec3 scale) override;

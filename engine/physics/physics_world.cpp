@@ -176,6 +176,7 @@ void PhysicsWorld::placeStatic(Collider& c) {
     world_->addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter,
                                btBroadphaseProxy::AllFilter);
     c.object_ = std::move(obj);
+    ++insertsSinceTidy_;
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
 }
@@ -394,12 +395,28 @@ void PhysicsWorld::writeBackBodies() {
     }
 }
 
-void PhysicsWorld::beginFrame(Engine&) { syncTransforms(); }
+void PhysicsWorld::tidyBroadphase() {
+    // Worth it once the insertions are a fair share of the tree (a few hundred microseconds
+    // for thousands of shapes, so only after loads, not per spawned bullet).
+    if (insertsSinceTidy_ < 64 || insertsSinceTidy_ * 8 < colliders_.size()) return;
+    insertsSinceTidy_ = 0;
+    impl_->broadphase.optimize();
+}
+
+void PhysicsWorld::beginFrame(Engine&) {
+    syncTransforms();
+    tidyBroadphase();
+}
 
 void PhysicsWorld::fixedStep(Engine&, float dt) {
     ++steps_;
     syncTransforms();
+    tidyBroadphase();
     buildJoints();
+    for (Rigidbody* b : bodies_) {
+        b->preStepVelocity_ = bt::vec(b->body_->getLinearVelocity());
+        b->preStepAngularVelocity_ = bt::vec(b->body_->getAngularVelocity());
+    }
     if (dt > 0 && std::isfinite(dt)) world_->stepSimulation(dt, 0, dt);
     writeBackBodies();
     processContacts();

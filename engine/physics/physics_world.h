@@ -114,6 +114,9 @@ private:
     void dropJointsOf(Rigidbody& b);
     void processContacts();
     void dropPairsOf(const Collider& c);
+    /// Rebuilds the broadphase trees top-down after many insertions (a scene load), which
+    /// keeps long rays cheap; incremental insertion alone leaves a much deeper tree.
+    void tidyBroadphase();
 
     std::unique_ptr<Impl> impl_;
     btDiscreteDynamicsWorld* world_ = nullptr;  // owned by impl_
@@ -123,6 +126,7 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Joint*> joints_;
     uint64_t steps_ = 0;
+    size_t insertsSinceTidy_ = 0;
 };
 
 }  // namespace mk

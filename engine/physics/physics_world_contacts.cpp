@@ -26,9 +26,7 @@ struct Event {
 };
 
 Vec3 velocityAt(const Collider& c, Vec3 p) {
-    if (Rigidbody* rb = c.attachedRigidbody(); rb && rb->body())
-        return bt::vec(rb->body()->getVelocityInLocalPoint(bt::vec(p) -
-                                                           rb->body()->getCenterOfMassPosition()));
+    if (Rigidbody* rb = c.attachedRigidbody(); rb && rb->body()) return rb->velocityBeforeStepAt(p);
     if (auto* cc = dynamic_cast<const CharacterController*>(&c)) return cc->velocity();
     return {};
 }

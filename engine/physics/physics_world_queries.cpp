@@ -1,6 +1,7 @@
 // Ray casts and overlap tests of PhysicsWorld.
 //
-// The broadphase (Bullet's dynamic AABB trees) finds candidates; boxes, spheres and capsules are
+// The broadphase's AABB trees (Bullet's btDbvt) find candidates, walked here nearest-first so a
+// nearest-hit query stops as soon as nothing closer can remain; boxes, spheres and capsules are
 // then tested analytically here, which is several times cheaper than Bullet's general convex
 // cast and lets us keep the usual rule that a ray starting inside a collider does not hit it.
 // Meshes, height fields and any other shape go through Bullet's own per-object ray test.
@@ -106,7 +107,7 @@ bool rayCapsule(const btVector3& o, const btVector3& d, int axis, float hh, floa
     return true;
 }
 
-struct RayQuery : btBroadphaseRayCallback {
+struct RayQuery {
     btVector3 from, dir;
     float maxDist = 0;
     LayerMask mask = kAllLayers;
@@ -116,15 +117,12 @@ struct RayQuery : btBroadphaseRayCallback {
     bool found = false;
     std::vector<RaycastHit>* out = nullptr;
 
-    RayQuery(const btVector3& f, const btVector3& d, float len) : from(f), dir(d), maxDist(len) {
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = d[i] == 0.f ? BT_LARGE_FLOAT : 1.f / d[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0.f;
-        }
-        m_lambda_max = len;
-    }
+    float searchLimit = 0;  // current search length: the best distance so far
 
-    bool process(const btBroadphaseProxy* proxy) override {
+    RayQuery(const btVector3& f, const btVector3& d, float len)
+        : from(f), dir(d), maxDist(len), searchLimit(len) {}
+
+    bool process(const btBroadphaseProxy* proxy) {
         auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (co->getUserIndex() == bt::kCollider) {
             test(static_cast<Collider*>(co->getUserPointer()), co->getCollisionShape(),
@@ -144,7 +142,7 @@ struct RayQuery : btBroadphaseRayCallback {
               const btCollisionObject* co) {
         if (!c || (c->isTrigger() && !triggers) || !(mask & layerBit(c->gameObject().layer())))
             return;
-        float limit = all ? maxDist : m_lambda_max;
+        float limit = all ? maxDist : searchLimit;
         float dist = 0;
         btVector3 normal;
         bool hit = false;
@@ -200,10 +198,88 @@ struct RayQuery : btBroadphaseRayCallback {
         } else {
             best = h;
             found = true;
-            m_lambda_max = dist;
+            searchLimit = dist;
         }
     }
 };
+
+// Entry distance of the ray into an AABB, or false when it misses within [0, tmax].
+inline bool slab(const btDbvtVolume& v, const btVector3& o, const btVector3& inv, float tmax,
+                 float& tnear) {
+    float t0 = 0.f, t1 = tmax;
+    for (int i = 0; i < 3; ++i) {
+        float a = (v.Mins()[i] - o[i]) * inv[i];
+        float b = (v.Maxs()[i] - o[i]) * inv[i];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+    }
+    tnear = t0;
+    return t0 <= t1;
+}
+
+// Walks one broadphase tree nearest-first. Unlike Bullet's own walk this prunes with the
+// query's current best distance (searchLimit), so a nearest-hit query stops early.
+void walk(const btDbvtNode* root, RayQuery& q) {
+    if (!root) return;
+    btVector3 inv;
+    for (int i = 0; i < 3; ++i) inv[i] = q.dir[i] == 0.f ? BT_LARGE_FLOAT : 1.f / q.dir[i];
+    struct Entry {
+        const btDbvtNode* node;
+        float tnear;
+    };
+    Entry fixed[128];
+    std::vector<Entry> overflow;
+    int top = 0;
+    auto push = [&](const btDbvtNode* n, float t) {
+        if (top < 128) fixed[top++] = {n, t};
+        else overflow.push_back({n, t});
+    };
+    auto pop = [&](Entry& e) {
+        if (!overflow.empty()) {
+            e = overflow.back();
+            overflow.pop_back();
+            return true;
+        }
+        if (top == 0) return false;
+        e = fixed[--top];
+        return true;
+    };
+    float t;
+    if (!slab(root->volume, q.from, inv, q.searchLimit, t)) return;
+    push(root, t);
+    Entry e;
+    while (pop(e)) {
+        if (e.tnear > q.searchLimit) continue;
+        const btDbvtNode* n = e.node;
+        if (n->isleaf()) {
+            q.process(static_cast<const btBroadphaseProxy*>(n->data));
+            continue;
+        }
+        float ta, tb;
+        bool ha = slab(n->childs[0]->volume, q.from, inv, q.searchLimit, ta);
+        bool hb = slab(n->childs[1]->volume, q.from, inv, q.searchLimit, tb);
+        if (ha && hb) {
+            // The nearer child is popped first.
+            if (ta <= tb) {
+                push(n->childs[1], tb);
+                push(n->childs[0], ta);
+            } else {
+                push(n->childs[0], ta);
+                push(n->childs[1], tb);
+            }
+        } else if (ha) {
+            push(n->childs[0], ta);
+        } else if (hb) {
+            push(n->childs[1], tb);
+        }
+    }
+}
+
+void rayTestTrees(btDbvtBroadphase& bp, RayQuery& q) {
+    walk(bp.m_sets[0].m_root, q);
+    walk(bp.m_sets[1].m_root, q);
+}
 
 bool prepareRay(Vec3 origin, Vec3 direction, float maxDistance, btVector3& from, btVector3& dir,
                 float& len) {
@@ -223,10 +299,11 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Layer
     btVector3 from, dir;
     float len;
     if (!prepareRay(origin, direction, maxDistance, from, dir, len)) return false;
+    tidyBroadphase();
     RayQuery q(from, dir, len);
     q.mask = mask;
     q.triggers = triggers == QueryTriggers::Collide;
-    impl_->broadphase.rayTest(from, from + dir * len, q);
+    rayTestTrees(impl_->broadphase, q);
     if (q.found) out = q.best;
     return q.found;
 }
@@ -237,12 +314,13 @@ size_t PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, 
     btVector3 from, dir;
     float len;
     if (!prepareRay(origin, direction, maxDistance, from, dir, len)) return 0;
+    tidyBroadphase();
     RayQuery q(from, dir, len);
     q.mask = mask;
     q.triggers = triggers == QueryTriggers::Collide;
     q.all = true;
     q.out = &out;
-    impl_->broadphase.rayTest(from, from + dir * len, q);
+    rayTestTrees(impl_->broadphase, q);
     std::sort(out.begin(), out.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return out.size();

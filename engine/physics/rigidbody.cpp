@@ -21,6 +21,8 @@ float damping(float drag) {
 }
 }  // namespace
 
+Rigidbody::Rigidbody() = default;
+
 Rigidbody::Rigidbody(const Rigidbody& o)
     : Component(o), mass_(o.mass_), drag_(o.drag_), angularDrag_(o.angularDrag_),
       useGravity_(o.useGravity_), isKinematic_(o.isKinematic_),
@@ -183,6 +185,11 @@ void Rigidbody::setAngularVelocity(Vec3 w) {
         body_->setAngularVelocity(bt::vec(w) * body_->getAngularFactor());
         body_->activate(true);
     }
+}
+
+Vec3 Rigidbody::velocityBeforeStepAt(Vec3 p) const {
+    if (!body_) return velocity_;
+    return preStepVelocity_ + cross(preStepAngularVelocity_, p - position());
 }
 
 Vec3 Rigidbody::position() const {

@@ -27,7 +27,7 @@ class PhysicsWorld;
 
 class Rigidbody : public Component {
 public:
-    Rigidbody() = default;
+    Rigidbody();
     /// Copies settings and velocities; the copy builds its own body when it joins a world.
     Rigidbody(const Rigidbody& o);
     ~Rigidbody() override;
@@ -88,6 +88,9 @@ public:
     Collider* colliderAt(int i) const;
     /// Non-kinematic and in the world.
     bool isDynamic() const { return body_ && !isKinematic_; }
+    /// Velocity of the body at a world point as it was before the last step (m/s): what
+    /// contacts report, since after the step the solver has already taken the speed away.
+    Vec3 velocityBeforeStepAt(Vec3 worldPoint) const;
 
 private:
     friend class PhysicsWorld;
@@ -116,6 +119,8 @@ private:
     Vec3 syncedPos_{};
     Quat syncedRot_{};
     size_t slot_ = 0;
+    Vec3 preStepVelocity_{};         // for the relative velocity of contacts
+    Vec3 preStepAngularVelocity_{};
 };
 
 }  // namespace mk

@@ -1,0 +1,86 @@
+#include "physics_fixture.h"
+
+namespace mk::test {
+namespace {
+
+class ControllerTest : public PhysicsTest {
+protected:
+    CharacterController* createWalker(Vec3 feet) {
+        GameObject* g = object("Walker", feet);
+        auto* cc = g->addComponent<CharacterController>();
+        cc->setRadius(0.4f);
+        cc->setHeight(1.8f);
+        cc->setCenter({0, 0.9f, 0});
+        return cc;
+    }
+    /// Moves each frame by velocity × dt plus a steady fall, as the soldiers do.
+    void walk(CharacterController* cc, Vec3 velocity, float seconds) {
+        float dt = 1.f / 60.f;
+        for (int i = 0; i < static_cast<int>(seconds / dt); ++i) {
+            cc->move((velocity + Vec3{0, -9.f, 0}) * dt);
+            engine.frame(dt);
+        }
+    }
+};
+
+TEST_F(ControllerTest, FallsAndStandsOnTheGround) {
+    createFloor();
+    CharacterController* cc = createWalker({0, 3, 0});
+    walk(cc, {}, 1.5f);
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_TRUE(cc->collisionFlags() & CollisionBelow);
+    EXPECT_NEAR(cc->transform().position().y, 0.f, 0.05f);
+    // Standing still with a downward press stays put and grounded.
+    walk(cc, {}, 0.5f);
+    EXPECT_NEAR(cc->transform().position().y, 0.f, 0.05f);
+    EXPECT_TRUE(cc->isGrounded());
+    // Probing the ground from the centre of its bounds, as the soldier's ground check does.
+    RaycastHit hit;
+    Vec3 c = cc->bounds().center;
+    EXPECT_NEAR(c.y, 0.9f, 0.06f);
+    ASSERT_TRUE(world.raycast(c, {0, -1, 0}, 2.f, kAllLayers, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Floor");  // not the controller itself
+}
+
+TEST_F(ControllerTest, SlidesAlongAWallInsteadOfStopping) {
+    createFloor();
+    createBox("Wall", {2.5f, 1.5f, 0}, {1, 3, 40});  // face at x = 2
+    CharacterController* cc = createWalker({0, 0.01f, 0});
+    walk(cc, {3, 0, 3}, 2.f);  // diagonally into the wall
+    Vec3 p = cc->transform().position();
+    EXPECT_LE(p.x, 2.f - 0.4f + 0.01f);  // never into the wall
+    EXPECT_GT(p.x, 2.f - 0.4f - 0.1f);   // but pressed against it
+    EXPECT_GT(p.z, 5.f);                 // and still moving along it
+    EXPECT_TRUE(cc->collisionFlags() & CollisionSides);
+    EXPECT_GT(cc->velocity().z, 2.5f);
+}
+
+TEST_F(ControllerTest, ClimbsLowStepsButNotHighOnes) {
+    createFloor();
+    createBox("Step", {0, 0.1f, 3}, {4, 0.2f, 2});      // 0.2 high, under the step offset
+    createBox("Ledge", {10, 0.5f, 3}, {4, 1.0f, 2});    // 1 m high
+    CharacterController* low = createWalker({0, 0.01f, 0});
+    walk(low, {0, 0, 2}, 2.f);
+    EXPECT_GT(low->transform().position().z, 3.f);
+    EXPECT_NEAR(low->transform().position().y, 0.2f, 0.05f);
+    low->gameObject().setActive(false);
+
+    CharacterController* high = createWalker({10, 0.01f, 0});
+    walk(high, {0, 0, 2}, 2.f);
+    EXPECT_LT(high->transform().position().z, 2.f - 0.4f + 0.02f);
+    EXPECT_NEAR(high->transform().position().y, 0.f, 0.05f);
+}
+
+TEST_F(ControllerTest, EntersTriggersAndIsNotBlockedByThem) {
+    createFloor();
+    GameObject* zone = createBox("Zone", {0, 1, 3}, {4, 2, 1});
+    zone->getComponent<BoxCollider>()->setIsTrigger(true);
+    auto* rec = zone->addComponent<EventRecorder>();
+    CharacterController* cc = createWalker({0, 0.01f, 0});
+    walk(cc, {0, 0, 3}, 2.f);
+    EXPECT_GT(cc->transform().position().z, 5.f);
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"TE:Walker", "TX:Walker"}));
+}
+
+}  // namespace
+}  // namespace mk::test
