@@ -1,0 +1,159 @@
+#include "engine/ui/font.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
+
+namespace mk {
+
+namespace {
+constexpr int kPageSize = 512;
+constexpr int kPad = 1;  // transparent border so linear filtering never bleeds in a neighbour
+
+struct Defaults {
+    bool dirSet = false;
+    std::filesystem::path dir;
+    std::shared_ptr<Font> regular, bold;
+    bool triedRegular = false, triedBold = false;
+};
+Defaults& defaults() {
+    static Defaults d;
+    return d;
+}
+}  // namespace
+
+struct Font::Impl {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+};
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::load(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        logOnce("font:" + file.string(), LogLevel::Error,
+                "font file not found: " + file.string() +
+                    " (install fonts-dejavu-core or set MK_FONT_DIR)");
+        return nullptr;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::shared_ptr<Font> f(new Font());
+    f->impl_ = std::make_unique<Impl>();
+    f->impl_->data = std::move(data);
+    auto& d = f->impl_->data;
+    const int offset = d.size() >= 12 ? stbtt_GetFontOffsetForIndex(d.data(), 0) : -1;
+    if (in.bad()) d.clear();
+    if (d.empty() || offset < 0 || !stbtt_InitFont(&f->impl_->info, d.data(), offset)) {
+        logOnce("font:" + file.string(), LogLevel::Error,
+                "font file unreadable or not a TrueType font: " + file.string());
+        return nullptr;
+    }
+    f->path_ = file;
+    return f;
+}
+
+void Font::setDefaultFontDirectory(std::filesystem::path dir) {
+    Defaults& d = defaults();
+    d = Defaults{};
+    d.dirSet = true;
+    d.dir = std::move(dir);
+}
+
+std::filesystem::path Font::defaultFontPath(bool bold) {
+    Defaults& d = defaults();
+    std::filesystem::path dir = "/usr/share/fonts/truetype/dejavu";
+    if (d.dirSet) dir = d.dir;
+    else if (const char* env = std::getenv("MK_FONT_DIR"); env && *env) dir = env;
+    return dir / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+}
+
+std::shared_ptr<Font> Font::defaultFont(bool bold) {
+    Defaults& d = defaults();
+    bool& tried = bold ? d.triedBold : d.triedRegular;
+    std::shared_ptr<Font>& slot = bold ? d.bold : d.regular;
+    if (!tried) {
+        tried = true;
+        slot = load(defaultFontPath(bold));
+        // A missing bold face falls back to the regular one rather than losing the text.
+        if (!slot && bold) slot = defaultFont(false);
+    }
+    return slot;
+}
+
+bool Font::requireDefault(std::string* error) {
+    if (defaultFont(false)) return true;
+    if (error)
+        *error = "font file not found: " + defaultFontPath(false).string() +
+                 " (install fonts-dejavu-core or set MK_FONT_DIR)";
+    return false;
+}
+
+Font::Metrics Font::metrics(int pixelSize) const {
+    const float s = stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(clampSize(pixelSize)));
+    int a = 0, dsc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&impl_->info, &a, &dsc, &gap);
+    return {a * s, dsc * s, gap * s};
+}
+
+float Font::kerning(uint32_t a, uint32_t b, int pixelSize) const {
+    const float s = stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(clampSize(pixelSize)));
+    return stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b)) * s;
+}
+
+const Texture* Font::page(int i) const {
+    return i >= 0 && i < pageCount() ? pages_[static_cast<size_t>(i)].get() : nullptr;
+}
+
+bool Font::pack(int w, int h, int& x, int& y) {
+    if (w + 2 * kPad > kPageSize || h + 2 * kPad > kPageSize) return false;
+    if (pages_.empty() || shelfX_ + w + 2 * kPad > kPageSize) {  // next shelf
+        shelfY_ += shelfH_;
+        shelfX_ = 0;
+        shelfH_ = 0;
+    }
+    if (pages_.empty() || shelfY_ + h + 2 * kPad > kPageSize) {  // next page
+        pages_.push_back(Texture::create(kPageSize, kPageSize, nullptr));
+        shelfX_ = shelfY_ = shelfH_ = 0;
+    }
+    x = shelfX_ + kPad;
+    y = shelfY_ + kPad;
+    shelfX_ += w + 2 * kPad;
+    shelfH_ = std::max(shelfH_, h + 2 * kPad);
+    return true;
+}
+
+const Font::Glyph& Font::glyph(uint32_t cp, int pixelSize) {
+    pixelSize = clampSize(pixelSize);
+    const uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | cp;
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+
+    const float s = stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(pixelSize));
+    Glyph g;
+    int adv = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(cp), &adv, &lsb);
+    g.advance = adv * s;
+    stbtt_GetCodepointBitmapBox(&impl_->info, static_cast<int>(cp), s, s, &g.x0, &g.y0, &g.x1, &g.y1);
+    const int w = g.x1 - g.x0, h = g.y1 - g.y0;
+    int px = 0, py = 0;
+    if (w > 0 && h > 0 && pack(w, h, px, py)) {
+        std::vector<unsigned char> cov(static_cast<size_t>(w * h));
+        stbtt_MakeCodepointBitmap(&impl_->info, cov.data(), w, h, w, s, s, static_cast<int>(cp));
+        std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4), 255);
+        for (size_t i = 0; i < cov.size(); ++i) rgba[i * 4 + 3] = cov[i];
+        Texture& page = *pages_.back();
+        page.update(px, py, w, h, rgba.data());
+        g.uv = page.uvOf(px, py, w, h);
+        g.page = pageCount() - 1;
+    }
+    return glyphs_.emplace(key, g).first->second;
+}
+
+}  // namespace mk

@@ -1,0 +1,55 @@
+#include "engine/ui/text.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/render/renderer2d.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
+#include "engine/ui/rect_transform.h"
+
+namespace mk {
+
+std::shared_ptr<Font> Text::resolvedFont() const {
+    return font ? font : Font::defaultFont(fontStyle == FontStyle::Bold);
+}
+
+void Text::relayout(const Rect& r, float scaleFactor) {
+    auto f = resolvedFont();
+    TextSettings st;
+    st.pixelSize = Font::clampSize(static_cast<int>(std::lround(fontSize * scaleFactor)));
+    st.alignment = alignment;
+    st.horizontalOverflow = horizontalOverflow;
+    st.verticalOverflow = verticalOverflow;
+    st.lineSpacing = lineSpacing;
+    const bool same = cached_ && cachedFont_ == f.get() && cachedText_ == text && cachedRect_ == r &&
+                      cachedSettings_.pixelSize == st.pixelSize && cachedSettings_.alignment == st.alignment &&
+                      cachedSettings_.horizontalOverflow == st.horizontalOverflow &&
+                      cachedSettings_.verticalOverflow == st.verticalOverflow &&
+                      cachedSettings_.lineSpacing == st.lineSpacing;
+    if (same) return;
+    layout_ = f ? layoutText(*f, text, r, st) : TextLayout{};
+    cached_ = true;
+    cachedFont_ = f.get();
+    cachedText_ = text;
+    cachedRect_ = r;
+    cachedSettings_ = st;
+}
+
+const TextLayout& Text::layoutNow() {
+    const UiFrame fr = RectTransform::frameOf(gameObject());
+    const float k = fr.canvas ? fr.canvas->scaleFactor() : 1.f;
+    const Rect c = fr.canvasRect();
+    relayout({c.x * k, c.y * k, c.width * k, c.height * k}, k);
+    return layout_;
+}
+
+void Text::draw(UiDrawContext& ctx, const Rect& r, Color tint) {
+    relayout(r, ctx.scaleFactor);
+    if (layout_.quads.empty()) return;
+    auto f = resolvedFont();
+    const Color c = color * tint;
+    for (const GlyphQuad& q : layout_.quads) ctx.out.drawQuad(q.rect, q.uv, f->page(q.page), c);
+}
+
+}  // namespace mk
