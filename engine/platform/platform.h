@@ -46,6 +46,11 @@ public:
 
     virtual void setFullscreen(bool on) { fullscreen_ = on; }
     bool fullscreen() const { return fullscreen_; }
+    /// Frames per second the loop aims at (the app's loop sleeps to keep it); 0 or less: as fast
+    /// as vsync (or the machine) allows. Game code sets it as it would set a target frame rate.
+    void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    int targetFrameRate() const { return targetFrameRate_; }
+
     /// Shows the finished frame (no-op headless).
     virtual void swapBuffers() {}
     /// Window title (no-op headless).
@@ -62,6 +67,7 @@ protected:
 
     Input input_;
     bool fullscreen_ = false;
+    int targetFrameRate_ = 0;
 
 private:
     std::string lastURL_;

@@ -535,8 +535,19 @@ void Renderer::flush2D() {
 }
 
 void Renderer::present(Engine&) {
-    if (!device_) return;  // headless: the 2D list stays readable until the next frame
+    if (!device_) {
+        // Headless: the 2D list stays readable until the next frame.
+        if (!screenshotPath_.empty()) {
+            writeScreenshot(screenshotPath_);
+            screenshotPath_.clear();
+        }
+        return;
+    }
     flush2D();
+    if (captureRequested_) {
+        capture_ = readPixels(captureWidth_, captureHeight_);
+        captureRequested_ = false;
+    }
     if (!screenshotPath_.empty()) {
         writeScreenshot(screenshotPath_);
         screenshotPath_.clear();

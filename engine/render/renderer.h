@@ -78,11 +78,22 @@ public:
 
     /// Writes the next presented frame to a PNG file (at the end of this frame's render phase).
     void requestScreenshot(std::filesystem::path file) { screenshotPath_ = std::move(file); }
+    bool screenshotPending() const { return !screenshotPath_.empty(); }
+    /// Screenshots that could not be taken or written (bad path, headless) since the start.
+    int screenshotFailures() const { return screenshotFailures_; }
     /// Reads the current back buffer now into a PNG. Returns false (and logs) when headless or
     /// the file cannot be written.
     bool writeScreenshot(const std::filesystem::path& file);
     /// Reads the back buffer as RGBA8, top row first (empty when headless).
     std::vector<uint8_t> readPixels(int& width, int& height);
+    /// Keeps a copy of the next presented frame (3D and 2D, just before the swap) for tests:
+    /// read it with captured().
+    void requestCapture() { captureRequested_ = true; }
+    const std::vector<uint8_t>& captured(int& width, int& height) const {
+        width = captureWidth_;
+        height = captureHeight_;
+        return capture_;
+    }
 
     int order() const override { return kRenderOrderScene; }
     void beginFrame(Engine&) override;
@@ -114,6 +125,10 @@ private:
     bool batching_ = true;
     bool ownsContextMark_ = false;
     std::filesystem::path screenshotPath_;
+    int screenshotFailures_ = 0;
+    bool captureRequested_ = false;
+    std::vector<uint8_t> capture_;
+    int captureWidth_ = 0, captureHeight_ = 0;
     std::string error_;
 };
 

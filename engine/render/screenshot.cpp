@@ -38,12 +38,14 @@ std::vector<uint8_t> Renderer::readPixels(int& width, int& height) {
 bool Renderer::writeScreenshot(const std::filesystem::path& file) {
     if (headless()) {
         Log::warn("no screenshot of " + file.string() + ": the headless renderer draws nothing");
+        ++screenshotFailures_;
         return false;
     }
     int w = 0, h = 0;
     std::vector<uint8_t> px = readPixels(w, h);
     if (!stbi_write_png(file.string().c_str(), w, h, 4, px.data(), w * 4)) {
         Log::error("cannot write the screenshot " + file.string());
+        ++screenshotFailures_;
         return false;
     }
     Log::info("screenshot written to " + file.string());

@@ -1,0 +1,222 @@
+// Rendering through OpenGL under a real or virtual display (./test runs ctest under xvfb-run,
+// with Mesa's software renderer). Images are checked by regions and features, never bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/app.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/demo_scene.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_kit.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+
+namespace mk {
+namespace {
+
+struct Rgb {
+    float r, g, b;
+    float luminance() const { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
+};
+
+class GlRender : public ::testing::Test {
+protected:
+    void open(int w, int h) {
+        WindowOptions o;
+        o.width = w;
+        o.height = h;
+        o.vsync = false;
+        std::string error;
+        auto sdl = SdlPlatform::create(o, error);
+        if (!sdl) GTEST_SKIP() << "no GL window here: " << error;
+        platform = static_cast<SdlPlatform*>(engine.addSystem(std::move(sdl)));
+        renderer = &Renderer::install(engine, *platform);
+        ASSERT_TRUE(renderer->ok()) << renderer->error();
+        ASSERT_FALSE(renderer->headless());
+    }
+    // Runs a frame and keeps its image (read just before the swap).
+    void frame() {
+        renderer->requestCapture();
+        engine.frame(1.f / 60);
+        pixels = renderer->captured(width, height);
+        ASSERT_FALSE(pixels.empty());
+    }
+    // Mean colour of a square patch around a bottom-left-origin pixel position.
+    Rgb at(float x, float y, int radius = 2) const {
+        Rgb s{0, 0, 0};
+        int n = 0;
+        int cx = static_cast<int>(x), cy = height - 1 - static_cast<int>(y);  // to image rows
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx) {
+                int px = std::clamp(cx + dx, 0, width - 1), py = std::clamp(cy + dy, 0, height - 1);
+                const uint8_t* p = &pixels[(static_cast<size_t>(py) * width + px) * 4];
+                s.r += p[0] / 255.f;
+                s.g += p[1] / 255.f;
+                s.b += p[2] / 255.f;
+                ++n;
+            }
+        return {s.r / n, s.g / n, s.b / n};
+    }
+    GameObject* box(Vec3 pos, Vec3 size, Color c) {
+        GameObject* g = engine.createObject("Box");
+        g->transform().setPosition(pos);
+        g->addComponent<MeshFilter>(MeshKit::box(size));
+        g->addComponent<MeshRenderer>(Material::create(c, false));
+        return g;
+    }
+    Camera* camera(Vec3 pos, float depth, CameraClearFlags flags, Color bg = Color::black()) {
+        GameObject* g = engine.createObject("Camera");
+        g->transform().setPosition(pos);
+        Camera* c = g->addComponent<Camera>();
+        c->depth = depth;
+        c->clearFlags = flags;
+        c->backgroundColor = bg;
+        return c;
+    }
+
+    Engine engine;
+    SdlPlatform* platform = nullptr;
+    Renderer* renderer = nullptr;
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+};
+
+TEST_F(GlRender, DemoSceneShowsSkyShadowsAndTheGunOverTheWorld) {
+    open(1280, 720);
+    RenderDemo demo = buildRenderDemo(engine);
+    frame();
+    ASSERT_EQ(width, 1280);
+    std::filesystem::path shot = std::filesystem::path(MK_BINARY_DIR) / "render_demo.png";
+    renderer->writeScreenshot(shot);
+
+    Rgb sky = at(640, 700, 4);
+    EXPECT_GT(sky.b, sky.r + 0.1f) << "the top of the picture is blue sky";
+    EXPECT_GT(sky.b, 0.5f);
+
+    Vec3 shade = demo.camera->worldToScreenPoint(demo.shadowedGround);
+    Vec3 lit = demo.camera->worldToScreenPoint(demo.litGround);
+    ASSERT_GT(shade.z, 0);
+    ASSERT_GT(lit.z, 0);
+    EXPECT_LT(at(shade.x, shade.y).luminance(), 0.8f * at(lit.x, lit.y).luminance())
+        << "ground in the building's shadow is darker than ground in the sun";
+
+    // The gun is drawn by the second camera on top of the world: dark metal where it projects.
+    Vec3 gun = demo.gunCamera->worldToScreenPoint(
+        demo.gunCamera->transform().transformPoint(kGunPosition));
+    EXPECT_GT(gun.x, 640);
+    EXPECT_LT(gun.y, 360);
+    EXPECT_LT(at(gun.x, gun.y).luminance(), 0.3f);
+}
+
+TEST_F(GlRender, CamerasCompositeByDepthWithViewportsClearFlagsAndCulling) {
+    open(320, 240);
+    Camera* world = camera({0, 0, -5}, 0, CameraClearFlags::SolidColor, Color{1, 0, 0, 1});
+    box({-1.5f, 0, 0}, {1, 1, 1}, Color{0, 0, 1, 1});
+    GameObject* hidden = box({1.5f, 0, 0}, {1, 1, 1}, Color{1, 1, 0, 1});
+    hidden->setLayer(3);
+    world->cullingMask &= ~(1u << 3);
+    // On top, clearing depth only: a white box nearer than everything.
+    Camera* over = camera({0, 0, -5}, 1, CameraClearFlags::Depth);
+    over->cullingMask = 1u << 5;
+    box({0, 0, -3}, {0.3f, 0.3f, 0.3f}, Color::white())->setLayer(5);
+    // A picture-in-picture in the lower-left quarter, cleared green.
+    Camera* pip = camera({0, 0, -50}, 2, CameraClearFlags::SolidColor, Color{0, 1, 0, 1});
+    pip->rect = {0, 0, 0.25f, 0.25f};
+    pip->cullingMask = 0;
+    frame();
+
+    Vec3 blue = world->worldToScreenPoint({-1.5f, 0, 0});
+    Vec3 yellow = world->worldToScreenPoint({1.5f, 0, 0});
+    Rgb b = at(blue.x, blue.y), y = at(yellow.x, yellow.y), c = at(160, 120), g = at(20, 20), r = at(300, 220);
+    EXPECT_GT(b.b, 0.9f);
+    EXPECT_LT(b.r, 0.1f);
+    EXPECT_GT(y.r, 0.9f) << "the culled box leaves the red background";
+    EXPECT_LT(y.g, 0.1f);
+    EXPECT_GT(c.luminance(), 0.95f) << "the later camera draws over the earlier one";
+    EXPECT_GT(g.g, 0.9f);
+    EXPECT_LT(g.r, 0.1f);
+    EXPECT_GT(r.r, 0.9f);
+}
+
+TEST_F(GlRender, BatchedAndPlainDrawsGiveTheSameImage) {
+    open(320, 240);
+    Camera* cam = camera({0, 4, -14}, 0, CameraClearFlags::Skybox);
+    cam->transform().lookAt(Vec3{0, 0, 0});
+    GameObject* sun = engine.createObject("Sun");
+    sun->transform().setRotation(Quat::euler(50, 30, 0));
+    sun->addComponent<Light>();
+    auto mesh = MeshKit::sphere(0.4f, 12, 8);
+    auto mat = Material::create(Color{0.8f, 0.6f, 0.3f, 1});
+    for (int i = 0; i < 60; ++i) {
+        GameObject* g = engine.createObject("Ball");
+        g->transform().setPosition({static_cast<float>(i % 10) - 4.5f, 0.4f, static_cast<float>(i / 10) - 2.5f});
+        g->addComponent<MeshFilter>(mesh);
+        auto* r = g->addComponent<MeshRenderer>(mat);
+        if (i % 7 == 0) r->setColor(Color{0.2f, 0.4f, 0.9f, 1});  // own material, same batch key
+    }
+    GameObject* ground = engine.createObject("Ground");
+    ground->addComponent<MeshFilter>(MeshKit::plane(30, 30));
+    ground->addComponent<MeshRenderer>(Material::create(Color{0.4f, 0.6f, 0.3f, 1}));
+
+    frame();
+    std::vector<uint8_t> batched = pixels;
+    int batchedDraws = renderer->stats().drawCalls;
+    renderer->setBatching(false);
+    frame();
+    int plainDraws = renderer->stats().drawCalls;
+    EXPECT_LT(batchedDraws, 5);
+    EXPECT_GE(plainDraws, 61);
+    ASSERT_EQ(batched.size(), pixels.size());
+    int differing = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) differing += std::abs(batched[i] - pixels[i]) > 2;
+    EXPECT_LT(differing, static_cast<int>(pixels.size() / 1000));
+}
+
+TEST_F(GlRender, TwoDDrawsGoOverTheWorldInOrderInsideTheirScissor) {
+    open(320, 240);
+    camera({0, 0, -5}, 0, CameraClearFlags::SolidColor, Color::black());
+    box({0, 0, 0}, {20, 20, 1}, Color{0, 1, 0, 1});  // the world behind is green
+    // A system between the scene pass and the present step, as the UI canvas is.
+    struct Ui : EngineSystem {
+        int order() const override { return kRenderOrderUi; }
+        void render(Engine& e) override {
+            Renderer2D& ui = Renderer::of(e).ui();
+            ui.drawQuad({0, 0, 320, 120}, Color{1, 0, 0, 1});
+            ui.drawQuad({0, 0, 320, 120}, Color{0, 0, 1, 0.5f});  // blended over the red
+            ui.pushScissor({100, 0, 50, 240});
+            ui.drawQuad({0, 150, 320, 50}, Color::white());
+            ui.popScissor();
+        }
+    };
+    engine.addSystem(std::make_unique<Ui>());
+    frame();
+    Rgb purple = at(50, 60);
+    EXPECT_NEAR(purple.r, 0.5f, 0.03f);
+    EXPECT_NEAR(purple.b, 0.5f, 0.03f);
+    EXPECT_LT(purple.g, 0.05f);
+    EXPECT_GT(at(125, 175).luminance(), 0.95f) << "inside the scissor";
+    Rgb outside = at(50, 175);
+    EXPECT_GT(outside.g, 0.9f) << "outside the scissor the world shows";
+    EXPECT_LT(outside.r, 0.1f);
+}
+
+TEST_F(GlRender, ScreenshotToABadPathFailsCleanly) {
+    open(160, 120);
+    camera({0, 0, -5}, 0, CameraClearFlags::SolidColor, Color{0, 1, 0, 1});
+    engine.frame(1.f / 60);
+    EXPECT_FALSE(renderer->writeScreenshot("/nonexistent-dir/shot.png"));
+    EXPECT_EQ(renderer->screenshotFailures(), 1);
+    std::filesystem::path good = std::filesystem::path(MK_BINARY_DIR) / "render_small.png";
+    std::filesystem::remove(good);
+    renderer->requestScreenshot(good);
+    engine.frame(1.f / 60);
+    EXPECT_TRUE(std::filesystem::exists(good));
+    EXPECT_GT(std::filesystem::file_size(good), 50u);
+}
+
+}  // namespace
+}  // namespace mk
