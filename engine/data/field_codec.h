@@ -96,7 +96,9 @@ struct FieldCodec<std::vector<E>> {
 namespace detail {
 inline DataValue pathOf(const GameObject* g) {
     if (!g) return {};
-    return RefPath{"/" + g->path(), true, {}};
+    std::string p(1, '/');
+    p.append(g->path());
+    return RefPath{std::move(p), true, {}};
 }
 }  // namespace detail
 

@@ -170,10 +170,10 @@ const EnumInfo* TypeRegistry::findEnum(std::type_index type) const {
 }
 
 std::string closestName(std::string_view word, const std::vector<std::string>& candidates) {
-    // Levenshtein distance, case-insensitive; a suggestion must be within a third of the word.
+    // Levenshtein distance, case-insensitive; a suggestion must be within a third of the word (two edits for short words).
     auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
     std::string best;
-    size_t bestD = std::max<size_t>(1, word.size() / 3) + 1;
+    size_t bestD = std::max<size_t>(2, word.size() / 3) + 1;
     std::vector<size_t> prev, cur;
     for (const std::string& cand : candidates) {
         if (cand.size() > word.size() + bestD || word.size() > cand.size() + bestD) continue;
