@@ -1,5 +1,7 @@
 // Ray-query figures on the physics module's benchmark scene: 2,000 static boxes of half-size 1
-// scattered over 500 × 500 m (y from 0 to 20), seeded so every run measures the same scene.
+// scattered over 500 × 500 m (y from 0 to 20), each turned to a random heading (which widens
+// their bounding boxes: a little harder than axis-aligned boxes), seeded so every run measures
+// the same scene.
 //
 //   long rays   level 500 m rays from random points at y = 10 (nearest hit, and every hit)
 //   prediction  a bullet's trajectory prediction: 2,000 consecutive one-metre rays per shot

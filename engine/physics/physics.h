@@ -18,6 +18,11 @@ public:
                         RaycastHit& out, QueryTriggers triggers = QueryTriggers::Ignore);
     static bool raycast(Vec3 origin, Vec3 direction, RaycastHit& out,
                         float maxDistance = INFINITY, LayerMask mask = kAllLayers);
+    static bool raycast(const Ray& ray, RaycastHit& out, float maxDistance = INFINITY,
+                        LayerMask mask = kAllLayers,
+                        QueryTriggers triggers = QueryTriggers::Ignore) {
+        return raycast(ray.origin, ray.direction, maxDistance, mask, out, triggers);
+    }
     /// Every hit, nearest first.
     static std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction,
                                               float maxDistance = INFINITY,

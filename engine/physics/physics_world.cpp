@@ -25,14 +25,31 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 
 PhysicsWorld::~PhysicsWorld() {
     // Normally every component left already (objects die before systems). Detach stragglers
-    // so their destructors do not call back into a dead world.
+    // so their destructors never call back into a dead world.
     for (Joint* j : joints_) {
         if (j->constraint_) world_->removeConstraint(j->constraint_.get());
         j->constraint_.reset();
+        j->bodyA_ = j->bodyB_ = nullptr;
         j->world_ = nullptr;
     }
-    while (!bodies_.empty()) removeBody(*bodies_.back());
-    while (!colliders_.empty()) removeCollider(*colliders_.back());
+    for (Rigidbody* b : bodies_) {
+        world_->removeRigidBody(b->body_.get());
+        for (Collider* c : b->colliders_) {
+            c->body_ = nullptr;
+            c->shape_.reset();
+            c->world_ = nullptr;
+        }
+        b->colliders_.clear();
+        b->body_.reset();
+        b->compound_.reset();
+        b->world_ = nullptr;
+    }
+    for (Collider* c : colliders_) {
+        world_->removeCollisionObject(c->object_.get());
+        c->object_.reset();
+        c->shape_.reset();
+        c->world_ = nullptr;
+    }
 }
 
 PhysicsWorld& PhysicsWorld::of(Engine& engine) {
@@ -69,6 +86,12 @@ void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
         layerMatrix_[a] &= ~layerBit(b);
         layerMatrix_[b] &= ~layerBit(a);
     }
+    // Pairs already found were filtered with the old matrix: let the broadphase look again at
+    // everything that moves (static pairs never meet anyway).
+    for (Rigidbody* body : bodies_) refreshObject(*body->body_);
+    for (Collider* c : colliders_)
+        if (dynamic_cast<CharacterController*>(c)) refreshObject(*c->object_);
+    impl_->pairs.clear();
 }
 
 bool PhysicsWorld::layersCollide(int a, int b) const { return layerMatrix_[a & 31] & layerBit(b); }

@@ -50,7 +50,8 @@ public:
     /// m/s², default (0, -9.81, 0). Bodies with useGravity off are not affected.
     Vec3 gravity() const { return gravity_; }
     void setGravity(Vec3 g);
-    /// Whether objects on layers a and b may touch (symmetric).
+    /// Whether objects on layers a and b may touch (symmetric). Contacts in progress restart
+    /// (an object's own layer change is seen when its pairs are next found).
     void setLayerCollision(int a, int b, bool collide);
     bool layersCollide(int a, int b) const;
     /// Makes two colliders pass through each other (or meet again). Stays until either is

@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/physics/physics_world_impl.h"
 
 namespace mk {
@@ -203,17 +207,39 @@ struct RayQuery {
     }
 };
 
-// Entry distance of the ray into an AABB, or false when it misses within [0, tmax].
-inline bool slab(const btDbvtVolume& v, const btVector3& o, const btVector3& inv, float tmax,
-                 float& tnear) {
+// The ray as the tree walk needs it: origin and inverse direction (lane 3 unused).
+struct WalkRay {
+    alignas(16) float o[4];
+    alignas(16) float inv[4];
+};
+
+// Entry distance of the ray into an AABB, or false when it misses within [0, tmax]. This test
+// runs for both children of every node a ray visits, so it is the hot spot of long rays.
+inline bool slab(const btDbvtVolume& v, const WalkRay& r, float tmax, float& tnear) {
+#if defined(__SSE2__)
+    __m128 o = _mm_load_ps(r.o), inv = _mm_load_ps(r.inv);
+    __m128 a = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&v.Mins()[0]), o), inv);
+    __m128 b = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&v.Maxs()[0]), o), inv);
+    __m128 lo = _mm_min_ps(a, b), hi = _mm_max_ps(a, b);
+    // Lane 3 holds whatever follows z: replace it with lane 0 before the reductions.
+    lo = _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(0, 2, 1, 0));
+    hi = _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(0, 2, 1, 0));
+    lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)));
+    lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 0, 3, 2)));
+    hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)));
+    hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 0, 3, 2)));
+    float t0 = std::max(_mm_cvtss_f32(lo), 0.f);
+    float t1 = std::min(_mm_cvtss_f32(hi), tmax);
+#else
     float t0 = 0.f, t1 = tmax;
     for (int i = 0; i < 3; ++i) {
-        float a = (v.Mins()[i] - o[i]) * inv[i];
-        float b = (v.Maxs()[i] - o[i]) * inv[i];
+        float a = (v.Mins()[i] - r.o[i]) * r.inv[i];
+        float b = (v.Maxs()[i] - r.o[i]) * r.inv[i];
         if (a > b) std::swap(a, b);
         t0 = std::max(t0, a);
         t1 = std::min(t1, b);
     }
+#endif
     tnear = t0;
     return t0 <= t1;
 }
@@ -222,8 +248,12 @@ inline bool slab(const btDbvtVolume& v, const btVector3& o, const btVector3& inv
 // query's current best distance (searchLimit), so a nearest-hit query stops early.
 void walk(const btDbvtNode* root, RayQuery& q) {
     if (!root) return;
-    btVector3 inv;
-    for (int i = 0; i < 3; ++i) inv[i] = q.dir[i] == 0.f ? BT_LARGE_FLOAT : 1.f / q.dir[i];
+    WalkRay ray;
+    for (int i = 0; i < 3; ++i) {
+        ray.o[i] = q.from[i];
+        ray.inv[i] = q.dir[i] == 0.f ? BT_LARGE_FLOAT : 1.f / q.dir[i];
+    }
+    ray.o[3] = ray.inv[3] = 0.f;
     struct Entry {
         const btDbvtNode* node;
         float tnear;
@@ -246,7 +276,7 @@ void walk(const btDbvtNode* root, RayQuery& q) {
         return true;
     };
     float t;
-    if (!slab(root->volume, q.from, inv, q.searchLimit, t)) return;
+    if (!slab(root->volume, ray, q.searchLimit, t)) return;
     push(root, t);
     Entry e;
     while (pop(e)) {
@@ -257,8 +287,8 @@ void walk(const btDbvtNode* root, RayQuery& q) {
             continue;
         }
         float ta, tb;
-        bool ha = slab(n->childs[0]->volume, q.from, inv, q.searchLimit, ta);
-        bool hb = slab(n->childs[1]->volume, q.from, inv, q.searchLimit, tb);
+        bool ha = slab(n->childs[0]->volume, ray, q.searchLimit, ta);
+        bool hb = slab(n->childs[1]->volume, ray, q.searchLimit, tb);
         if (ha && hb) {
             // The nearer child is popped first.
             if (ta <= tb) {

@@ -199,3 +199,24 @@ TEST_F(QueryTest, ChildCollidersOfABodyReportTheBody) {
 
 }  // namespace
 }  // namespace mk::test
+
+namespace mk::test {
+namespace {
+
+TEST_F(QueryTest, InstantiatedCopiesJoinTheWorldOnTheirOwn) {
+    GameObject* tmpl = object("Crate", {0, 0, 5});
+    tmpl->addComponent<BoxCollider>(Vec3{}, Vec3{1, 1, 1})->setIsTrigger(false);
+    tmpl->addComponent<Rigidbody>()->setUseGravity(false);
+    tmpl->setActive(false);
+    GameObject* copy = engine.instantiate(*tmpl, {0, 0, 9}, Quat{});
+    copy->setActive(true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(Ray({0, 0, 0}, {0, 0, 1}), hit, 20));
+    EXPECT_EQ(hit.collider->gameObject().name(), copy->name());
+    EXPECT_EQ(hit.rigidbody, copy->getComponent<Rigidbody>());
+    EXPECT_NEAR(hit.distance, 8.5f, 1e-3f);
+    EXPECT_EQ(world.bodyCount(), 1u);
+}
+
+}  // namespace
+}  // namespace mk::test
