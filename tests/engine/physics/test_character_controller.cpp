@@ -82,5 +82,19 @@ TEST_F(ControllerTest, EntersTriggersAndIsNotBlockedByThem) {
     EXPECT_EQ(rec->events, (std::vector<std::string>{"TE:Walker", "TX:Walker"}));
 }
 
+TEST_F(ControllerTest, ProjectilesHittingTheControllerReportContacts) {
+    createFloor();
+    CharacterController* cc = createWalker({0, 0.01f, 0});
+    auto* rec = cc->gameObject().addComponent<EventRecorder>();
+    Rigidbody* shot = createDynamicSphere("Bullet", {0, 1, -3}, 0.1f);
+    shot->setUseGravity(false);
+    shot->setVelocity({0, 0, 20});
+    walk(cc, {}, 0.5f);
+    ASSERT_FALSE(rec->events.empty());
+    EXPECT_EQ(rec->events.front(), "CE:Bullet");
+    EXPECT_LT(shot->position().z, 0.f);  // it bounced off the capsule
+    EXPECT_NEAR(cc->transform().position().x, 0.f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace mk::test
