@@ -28,9 +28,27 @@ int mouseButtonIndex(uint8_t sdlButton) {
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::create(const WindowOptions& o, std::string& error) {
+#if defined(__linux__)
+    // Probing for a display that is not there makes the libraries print their own complaints;
+    // one line of ours says it better.
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
+#endif
     // SDL would otherwise pick a dummy driver silently when there is no display.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Without a display SDL may fall back to its offscreen or dummy driver: that is no window
+    // for a player, so it counts as no display unless SDL_VIDEODRIVER asked for it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = std::string("no display: only SDL's ") + driver + " video driver is available";
         return nullptr;
     }
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());

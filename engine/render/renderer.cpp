@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <tuple>
 
 #include "engine/core/game_object.h"
@@ -16,6 +17,12 @@
 namespace mk {
 
 namespace {
+
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
 
 // Flushes the frame's 2D draws after every UI system and presents.
 class RenderPresent : public EngineSystem {
@@ -176,6 +183,7 @@ void Renderer::prepareList() {
 
 void Renderer::render(Engine&) {
     auto t0 = std::chrono::steady_clock::now();
+    const double cpu0 = threadCpuMs();
     stats_ = {};
     if (!device_) return;
     prepareList();
@@ -193,6 +201,7 @@ void Renderer::render(Engine&) {
         ++stats_.cameras;
     }
     stats_.submitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    stats_.submitCpuMs = threadCpuMs() - cpu0;
 }
 
 void Renderer::renderShadowMap(Camera& viewer) {
@@ -367,6 +376,7 @@ void Renderer::drawMeshes(Camera& cam) {
     const Vec3 camPos = cam.transform().position();
 
     // Gather: one walk over the sorted list builds the instance data and the batches.
+    auto g0 = std::chrono::steady_clock::now();
     f.instances.clear();
     f.batches.clear();
     f.transparent.clear();
@@ -401,6 +411,7 @@ void Renderer::drawMeshes(Camera& cam) {
         f.batches.push_back({keyOf(*t.renderer, t.mesh), f.instances.size() / 20, 1});
         appendInstance(f.instances, t.renderer->transform().localToWorld(), t.renderer->color());
     }
+    stats_.gatherMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g0).count();
     if (f.batches.empty()) return;
 
     setFrameUniforms(cam);

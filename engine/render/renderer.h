@@ -43,7 +43,11 @@ struct RenderStats {
     int objects = 0;       ///< mesh renderers drawn (all cameras, shadow pass excluded)
     int shadowCasters = 0;
     int triangles2D = 0;
-    double submitMs = 0;   ///< CPU time spent in render() for the 3D cameras
+    double submitMs = 0;   ///< CPU time spent in render() for the 3D cameras (all of it)
+    double gatherMs = 0;   ///< of which: culling, sorting and batching (no GL calls)
+    /// CPU time of the main thread in render(): submit work without waits for the GPU (with a
+    /// software renderer it includes the driver's vertex work on this thread).
+    double submitCpuMs = 0;
 };
 
 class Renderer : public EngineSystem {

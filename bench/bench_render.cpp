@@ -1,0 +1,108 @@
+// A frame of 5,000 mesh objects at 1280x720: CPU time to submit the frame (culling, batching,
+// GL calls) and frames per second, with and without batching of identical meshes (instancing).
+// Needs a display (run under xvfb-run for Mesa's software renderer); prints figures only.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_kit.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+
+namespace {
+
+struct Result {
+    double submitMs, cpuMs, gatherMs, fps;
+    int drawCalls, objects;
+};
+
+Result run(bool batching, bool moving, bool boxesOnly, int objects) {
+    mk::Engine engine;
+    mk::WindowOptions w;
+    w.vsync = false;
+    std::string error;
+    auto sdl = mk::SdlPlatform::create(w, error);
+    if (!sdl) {
+        std::printf("bench_render: %s\n", error.c_str());
+        return {0, 0, 0, 0, 0, 0};
+    }
+    auto* platform = static_cast<mk::Platform*>(engine.addSystem(std::move(sdl)));
+    mk::Renderer& renderer = mk::Renderer::install(engine, *platform);
+    renderer.setBatching(batching);
+
+    mk::GameObject* cam = engine.createObject("Camera");
+    cam->setTag("MainCamera");
+    cam->transform().setPosition({0, 40, -70});
+    cam->transform().lookAt(mk::Vec3{0, 0, 10});
+    cam->addComponent<mk::Camera>()->farClipPlane = 400;
+    mk::GameObject* sun = engine.createObject("Sun");
+    sun->transform().setRotation(mk::Quat::euler(50, -30, 0));
+    sun->addComponent<mk::Light>();
+
+    // A few kinds of mesh and material, as a level has: crates, barrels, rocks.
+    std::shared_ptr<mk::Mesh> meshes[] = {mk::MeshKit::box({1, 1, 1}), mk::MeshKit::cylinder(0.4f, 1.2f, 12),
+                                          mk::MeshKit::sphere(0.5f, 10, 6)};
+    std::shared_ptr<mk::Material> mats[] = {mk::Material::create({0.6f, 0.45f, 0.3f, 1}),
+                                            mk::Material::create({0.3f, 0.4f, 0.3f, 1}),
+                                            mk::Material::create({0.5f, 0.5f, 0.5f, 1})};
+    std::vector<mk::Transform*> movers;
+    const int side = 71;  // 71 x 71 > 5000
+    for (int i = 0; i < objects; ++i) {
+        mk::GameObject* g = engine.createObject("Obj");
+        g->transform().setPosition({(static_cast<float>(i % side) - side / 2.f) * 1.6f, 0.5f,
+                                    (static_cast<float>(i / side)) * 1.6f - 20.f});
+        g->addComponent<mk::MeshFilter>(meshes[boxesOnly ? 0 : i % 3]);
+        g->addComponent<mk::MeshRenderer>(mats[(i / 3) % 3]);
+        if (moving && i % 10 == 0) movers.push_back(&g->transform());
+    }
+    for (int i = 0; i < 5; ++i) engine.frame(1.f / 60);  // uploads, first sort
+
+    const int frames = 30;
+    std::vector<double> submit, cpu, gather;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int f = 0; f < frames; ++f) {
+        for (mk::Transform* t : movers) t->translate({0, 0, 0.01f}, false);
+        engine.frame(1.f / 60);
+        submit.push_back(renderer.stats().submitMs);
+        gather.push_back(renderer.stats().gatherMs);
+        cpu.push_back(renderer.stats().submitCpuMs);
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::sort(submit.begin(), submit.end());
+    std::sort(gather.begin(), gather.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {submit[submit.size() / 2], cpu[cpu.size() / 2], gather[gather.size() / 2], frames / seconds, renderer.stats().drawCalls, renderer.stats().objects};
+}
+
+}  // namespace
+
+int main() {
+    mk::Log::setEcho(false);
+    std::printf("5000 mesh objects (3 meshes x 3 materials), 1280x720, sun shadow on\n");
+    std::printf("submit: wall ms in the render pass; cpu: main-thread CPU ms in it; gather: culling and\n"
+                "batching alone (medians of 30 frames)\n");
+    std::printf("%-34s %9s %8s %9s %7s %7s %7s\n", "case", "submit", "cpu", "gather", "fps", "draws", "drawn");
+    struct Case {
+        bool batching, moving, boxes;
+        const char* name;
+    };
+    const Case cases[] = {
+        {true, false, false, "instanced, still"},         {false, false, false, "one draw each, still"},
+        {true, true, false, "instanced, 10% moving"},     {false, true, false, "one draw each, 10% moving"},
+        {true, false, true, "instanced, boxes only"},     {false, false, true, "one draw each, boxes only"},
+    };
+    for (const Case& c : cases) {
+        Result r = run(c.batching, c.moving, c.boxes, 5000);
+        if (r.objects == 0 && r.fps == 0) return 0;
+        std::printf("%-34s %9.2f %8.2f %9.3f %7.1f %7d %7d\n", c.name, r.submitMs, r.cpuMs, r.gatherMs, r.fps,
+                    r.drawCalls, r.objects);
+    }
+    return 0;
+}
