@@ -63,7 +63,7 @@ std::shared_ptr<Font> Font::load(const std::filesystem::path& file) {
 void Font::setDefaultFontDirectory(std::filesystem::path dir) {
     Defaults& d = defaults();
     d = Defaults{};
-    d.dirSet = true;
+    d.dirSet = !dir.empty();
     d.dir = std::move(dir);
 }
 

@@ -48,7 +48,8 @@ public:
     static std::shared_ptr<Font> load(const std::filesystem::path& file);
     /// DejaVu Sans (or Bold), loaded once; nullptr when the file is missing (logged once).
     static std::shared_ptr<Font> defaultFont(bool bold = false);
-    /// Where the default fonts are looked for; changing it drops the loaded defaults.
+    /// Where the default fonts are looked for; changing it drops the loaded defaults. An empty
+    /// path goes back to MK_FONT_DIR or the system directory.
     static void setDefaultFontDirectory(std::filesystem::path dir);
     static std::filesystem::path defaultFontPath(bool bold = false);
     /// True when the default font loads. Otherwise error (if given) gets the one-line reason.

@@ -53,7 +53,7 @@ void Image::draw(UiDrawContext& ctx, const Rect& r, Color tint) {
         ctx.out.drawQuad(r, uv, tex, c);
         return;
     }
-    const float f = clamp01(fillAmount);
+    const float f = fillAmount_;
     if (f <= 0.f) return;
     switch (fillMethod) {
         case FillMethod::Horizontal: {

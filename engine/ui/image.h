@@ -2,6 +2,7 @@
 /// A UI image: a sprite (a texture region) or a solid colour, tinted by `color`, drawn over its
 /// rectangle; optionally only partly filled (a loading bar, a radial timer).
 
+#include <cmath>
 #include <memory>
 
 #include "engine/render/rect.h"
@@ -34,12 +35,13 @@ public:
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     FillOrigin fillOrigin = 0;
-    /// 0..1 (values outside are clamped when drawn and by setFillAmount).
-    float fillAmount = 1.f;
     /// Radial fills: clockwise (true) or counter-clockwise from the origin.
     bool fillClockwise = true;
 
-    void setFillAmount(float f) { fillAmount = clamp01(f); }
+    /// How much of a Filled image shows, always within 0..1 (a loading bar raised past full
+    /// stays at 1).
+    float fillAmount() const { return fillAmount_; }
+    void setFillAmount(float f) { fillAmount_ = std::isnan(f) ? 0.f : clamp01(f); }
     /// The sprite a SpriteSwap transition shows instead of `sprite` (empty: none).
     void setOverrideSprite(const Sprite& s) { override_ = s; }
     const Sprite& activeSprite() const { return override_ ? override_ : sprite; }
@@ -48,6 +50,7 @@ public:
 
 private:
     Sprite override_;
+    float fillAmount_ = 1.f;
 };
 
 }  // namespace mk

@@ -50,7 +50,7 @@ TEST_F(DrawTest, CanvasGroupAlphaMultipliesAndFillsCutTheQuad) {
     Image* bar = image("Bar", inner, 10, 20, 200, 30);
     bar->color = Color(1, 1, 1, 0.8f);
     bar->type = Image::Type::Filled;
-    bar->fillAmount = 0.25f;
+    bar->setFillAmount(0.25f);
 
     Renderer2D out;
     ui().drawCanvases(out);
@@ -66,11 +66,11 @@ TEST_F(DrawTest, CanvasGroupAlphaMultipliesAndFillsCutTheQuad) {
     ui().drawCanvases(out);
     EXPECT_EQ(out.triangleCount(), 2u);
     for (const auto& v : out.vertices()) EXPECT_LE(v.position.x, 110 + 1e-3) << "clockwise from the bottom covers the bottom-left quarter";
-    bar->fillAmount = 1;
+    bar->setFillAmount(1);
     out.clear();
     ui().drawCanvases(out);
     EXPECT_EQ(out.triangleCount(), 2u);
-    bar->fillAmount = 0;
+    bar->setFillAmount(0);
     g->alpha = 0;
     out.clear();
     ui().drawCanvases(out);

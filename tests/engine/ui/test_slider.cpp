@@ -105,7 +105,7 @@ TEST_F(SliderTest, VerticalFilledSliderSetsFillAmount) {
     img->type = Image::Type::Filled;
     s->fillRect = fill->getComponent<RectTransform>();
     s->setValue(25);
-    EXPECT_FLOAT_EQ(img->fillAmount, 0.25f);
+    EXPECT_FLOAT_EQ(img->fillAmount(), 0.25f);
     down({10, 150});  // 3/4 up the slider
     EXPECT_NEAR(s->value(), 75, 1e-3);
     up({10, 150});

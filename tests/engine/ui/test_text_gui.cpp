@@ -96,7 +96,7 @@ TEST(Fonts, AMissingFontFileGivesOneClearLineAndNoFont) {
     // Not a font at all.
     EXPECT_EQ(Font::load("/proc/self/status"), nullptr);
     EXPECT_TRUE(Log::contains("not a TrueType font"));
-    Font::setDefaultFontDirectory("/usr/share/fonts/truetype/dejavu");
+    Font::setDefaultFontDirectory({});
     EXPECT_TRUE(Font::requireDefault());
 }
 
