@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/tween_targets.h"
 #include "engine/tween/chain_tween.h"
 #include "engine/tween/tween_system.h"
@@ -105,11 +106,12 @@ TEST_F(ChainTweensTest, ColourAndCanvasAlphaThroughTheirTargets) {
     auto* tint = obj->addComponent<Tint>();
     auto* group = obj->addComponent<Group>();
     ChainTweens::color(*obj, Color{0, 0, 1, 0}, 1.f);
-    ChainTweens::alphaCanvas(*obj, 0.f, 1.f).setEase(EaseType::easeInQuad);
+    ChainTweens::alphaCanvas(*obj, 0.f, 1.f).setEase(EaseType::easeInQuad).setEase(77);  // 77: ignored
     run(0.5f);
     EXPECT_NEAR(tint->c.r, 0.5f, 1e-4f);
     EXPECT_NEAR(tint->c.b, 0.5f, 1e-4f);
     EXPECT_NEAR(group->a, 0.75f, 1e-4f);
+    EXPECT_TRUE(Log::contains("Unknown ease code 77"));
     // Without a target there is nothing to tween.
     GameObject* bare = engine.createObject("Bare");
     EXPECT_FALSE(ChainTweens::color(*bare, Color{}, 1.f).valid());
