@@ -57,8 +57,9 @@ Placement place(const Joint& j, Vec3 secondLocal) {
 btTypedConstraint* HingeJoint::make(btRigidBody& a, btRigidBody* b) {
     Placement p = place(*this, Vec3::up());
     btTransform fa = frameIn(a, p.pivot, p.axis, p.second);
-    // Bullet's hinge turns about the frame's Z axis: rotate X onto Z.
-    btTransform toZ(btQuaternion(btVector3(0, 1, 0), -SIMD_HALF_PI));
+    // Bullet's hinge turns about its frame's Z axis: a quarter turn about Y brings that Z onto
+    // our X (the joint axis), keeping the angle's sign.
+    btTransform toZ(btQuaternion(btVector3(0, 1, 0), SIMD_HALF_PI));
     // Linked to the world: Bullet's fixed body, at the identity, so its frame is the world's.
     btRigidBody& other = b ? *b : btTypedConstraint::getFixedBody();
     btTransform fb = frameIn(other, p.pivot, p.axis, p.second);
