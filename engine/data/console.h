@@ -1,0 +1,126 @@
+#pragma once
+/// The automation console: tests, benchmarks and the built-in player drive the real game with
+/// one command per line, run between frames. Each command prints one JSON object on one line:
+///   {"cmd": "<the line>", "line": 3, "ok": true, "value": ...}
+///   {"cmd": "<the line>", "line": 4, "ok": false, "reason": "..."}
+///
+/// Script lines: words separated by spaces; "double quotes" hold spaces (\" and \\ inside);
+/// empty lines and lines starting with '#' are skipped. Screen coordinates are pixels with the
+/// origin at the bottom-left corner (as Input reports them). Commands that take time (wait,
+/// frames, click, tap, drag, key) let frames run and answer when they are done.
+///
+/// Commands live in one table: the engine's are registered on first use, the app adds its own
+/// (screenshot) and game code adds more (`Console::addCommand("status", handler)`) at start-up.
+/// Main thread only, except pushLine, which any thread may call (the stdin reader).
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/math.h"
+
+namespace mk {
+
+class Engine;
+class Input;
+
+/// What a command answers.
+struct ConsoleReply {
+    bool ok = true;
+    nlohmann::json value;  ///< null: no "value" is printed
+    std::string reason;    ///< why it failed
+
+    static ConsoleReply fail(std::string why) { return {false, nullptr, std::move(why)}; }
+    static ConsoleReply of(nlohmann::json v) { return {true, std::move(v), {}}; }
+};
+
+class Console {
+public:
+    using Args = std::vector<std::string>;
+    /// Polled once after every frame until it answers (a command that takes frames).
+    using Pending = std::function<std::optional<ConsoleReply>()>;
+    /// A command answers at once (reply) or after some frames (pending).
+    struct Outcome {
+        std::optional<ConsoleReply> reply;
+        Pending pending;
+        Outcome(ConsoleReply r) : reply(std::move(r)) {}
+        Outcome(Pending p) : pending(std::move(p)) {}
+    };
+    /// args[0] is the command's name.
+    using Handler = std::function<Outcome(Console&, const Args&)>;
+
+    /// Adds or replaces a command. query: it answers at once with a value, so `expect` can use it.
+    static void addCommand(std::string name, Handler handler, std::string usage = {}, bool query = false);
+
+    /// out receives each JSON line (without the newline); by default they go to stdout.
+    explicit Console(Engine& engine, std::function<void(const std::string&)> out = {});
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    /// Queues script lines. endOfInput: no more lines will come.
+    void pushLine(std::string line);
+    void pushLines(const std::vector<std::string>& lines);
+    void endOfInput();
+
+    /// Runs commands until one needs frames or the input runs dry. Call before each frame.
+    /// Returns false when the run should end: after quit, or when every line has run and the
+    /// input has ended.
+    bool betweenFrames();
+    /// Runs one line now (tests); a command that needs frames stays pending.
+    void runLine(const std::string& line);
+
+    /// 0 when every command and expectation held, 1 otherwise.
+    int exitStatus() const { return failures_ ? 1 : 0; }
+    int failures() const { return failures_; }
+    int commandsRun() const { return commandsRun_; }
+    bool quitRequested() const { return quit_; }
+    /// Ends the run after the current command (the quit command).
+    void requestQuit() { quit_ = true; }
+
+    Engine& engine() { return engine_; }
+    /// Input events for the next frame, applied right after the platform read its own events.
+    void queueInput(std::function<void(Input&)> event);
+    /// Splits a line into words (quotes, escapes). False when a quote is not closed.
+    static bool split(const std::string& line, Args& out);
+
+private:
+    struct Command {
+        Handler handler;
+        std::string usage;
+        bool query = false;
+    };
+    static std::map<std::string, Command>& table();
+    static void registerBuiltins();
+    friend void registerConsoleCommands();
+    friend void registerConsoleUiCommands();
+
+    Outcome execute(const Args& args);
+    Outcome expect(const Args& args);
+    void emit(const ConsoleReply& r);
+
+    Engine& engine_;
+    std::function<void(const std::string&)> out_;
+    std::mutex linesMutex_;
+    std::deque<std::string> lines_;
+    bool inputEnded_ = false;
+    Pending pending_;
+    std::string currentLine_;
+    int lineNumber_ = 0;
+    int failures_ = 0;
+    int commandsRun_ = 0;
+    bool quit_ = false;
+};
+
+/// Registers the engine's commands (called by the console on first use).
+void registerConsoleCommands();
+/// The UI commands: click, slider, text (when the UI module is built).
+void registerConsoleUiCommands();
+
+}  // namespace mk
