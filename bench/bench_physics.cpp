@@ -1,7 +1,7 @@
 // Ray-query figures on the physics module's benchmark scene: 2,000 static boxes of half-size 1
-// scattered over 500 × 500 m (y from 0 to 20), each turned to a random heading (which widens
-// their bounding boxes: a little harder than axis-aligned boxes), seeded so every run measures
-// the same scene.
+// scattered over 500 × 500 m (y from 0 to 20), seeded so every run measures the same scene. The
+// long rays run twice: on axis-aligned boxes, and on boxes turned to random headings (wider
+// bounding boxes, so a little harder); the rest uses the turned scene.
 //
 //   long rays   level 500 m rays from random points at y = 10 (nearest hit, and every hit)
 //   prediction  a bullet's trajectory prediction: 2,000 consecutive one-metre rays per shot
@@ -40,19 +40,17 @@ std::vector<Ray> levelRays(Random& rng, int n) {
 
 }  // namespace
 
-int main() {
-    Engine engine;
-    PhysicsWorld& world = PhysicsWorld::of(engine);
-    Random rng(20261223);
+// Fills an engine with the benchmark scene and prints the long-ray figures for it.
+void longRays(Engine& engine, PhysicsWorld& world, Random& rng, bool turned, const char* label) {
     for (int i = 0; i < 2000; ++i) {
         GameObject* g = engine.createObject("Box");
         g->transform().setPosition({rng.range(-250.f, 250.f), rng.range(0.f, 20.f),
                                     rng.range(-250.f, 250.f)});
-        g->transform().setEulerAngles({0, rng.range(0.f, 360.f), 0});
+        if (turned) g->transform().setEulerAngles({0, rng.range(0.f, 360.f), 0});
         g->addComponent<BoxCollider>(Vec3{}, Vec3{2, 2, 2});
     }
     engine.frame(0.001f);  // let the broadphase settle its trees
-    std::printf("scene: %zu static boxes\n", world.colliderCount());
+    std::printf("scene (%s): %zu static boxes\n", label, world.colliderCount());
 
     const int kRays = 20000;
     std::vector<Ray> rays = levelRays(rng, kRays);
@@ -66,15 +64,29 @@ int main() {
         for (const Ray& r : rays) found += world.raycast(r.origin, r.direction, 500.f, kAllLayers, hit);
         double nearest = microsSince(t0) / kRays;
         t0 = Clock::now();
-        for (const Ray& r : rays) total += world.raycastAll(r.origin, r.direction, 500.f, kAllLayers, hits);
+        for (const Ray& r : rays)
+            total += world.raycastAll(r.origin, r.direction, 500.f, kAllLayers, hits);
         double all = microsSince(t0) / kRays;
         if (round == 1) {
-            std::printf("long ray, nearest hit : %.3f us per ray (%d of %d rays hit)\n", nearest,
+            std::printf("  long ray, nearest hit : %.3f us per ray (%d of %d rays hit)\n", nearest,
                         found, kRays);
-            std::printf("long ray, all hits    : %.3f us per ray (%.2f hits per ray)\n", all,
+            std::printf("  long ray, all hits    : %.3f us per ray (%.2f hits per ray)\n", all,
                         double(total) / kRays);
         }
     }
+}
+
+int main() {
+    {
+        Engine plain;
+        Random rng(20261223);
+        longRays(plain, PhysicsWorld::of(plain), rng, false, "axis-aligned boxes");
+    }
+    Engine engine;
+    PhysicsWorld& world = PhysicsWorld::of(engine);
+    Random rng(20261223);
+    longRays(engine, world, rng, true, "boxes at random headings");
+    RaycastHit hit;
 
     // Trajectory prediction: 2,000 one-metre steps of a falling bullet, each checked by a ray.
     const int kShots = 200;
@@ -96,7 +108,7 @@ int main() {
         sum += us;
         worst = std::max(worst, us);
     }
-    std::printf("prediction, 2000 rays : %.1f us per shot on average, %.1f us worst "
+    std::printf("  prediction, 2000 rays : %.1f us per shot on average, %.1f us worst "
                 "(%.3f us per short ray; %d short-ray hits)\n",
                 sum / kShots, worst, sum / kShots / 2000, locked);
 
@@ -114,7 +126,7 @@ int main() {
     auto t0 = Clock::now();
     const int kFrames = 200;
     for (int i = 0; i < kFrames; ++i) engine.frame(step);
-    std::printf("physics step          : %.1f us per step (2,000 static + 100 dynamic boxes)\n",
+    std::printf("  physics step          : %.1f us per step (2,000 static + 100 dynamic boxes)\n",
                 microsSince(t0) / kFrames);
     return 0;
 }

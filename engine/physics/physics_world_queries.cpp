@@ -290,8 +290,8 @@ void walk(const btDbvtNode* root, RayQuery& q) {
         bool ha = slab(n->childs[0]->volume, ray, q.searchLimit, ta);
         bool hb = slab(n->childs[1]->volume, ray, q.searchLimit, tb);
         if (ha && hb) {
-            // The nearer child is popped first.
-            if (ta <= tb) {
+            // The nearer child is popped first (order only matters when searching the nearest).
+            if (q.all || ta <= tb) {
                 push(n->childs[1], tb);
                 push(n->childs[0], ta);
             } else {
