@@ -9,8 +9,13 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_platform.h"
-#include "engine/render/demo_scene.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 
 namespace mk::app {
 
@@ -66,8 +71,49 @@ bool startPlatform(Engine& engine, const Options& o) {
 
 }  // namespace
 
-void buildDemoScene(Engine& engine) {
-    buildRenderDemo(engine);
+RenderDemo buildDemoScene(Engine& engine) {
+    RenderDemo demo = buildRenderDemo(engine);
+
+    // The UI over it: a title, a zoom slider and a button, laid out for 1280x720 and scaled.
+    GameObject* canvas = engine.createObject("Canvas");
+    canvas->addComponent<RectTransform>();
+    canvas->addComponent<Canvas>();
+
+    GameObject* title = engine.createObject("Title", canvas);
+    title->addComponent<RectTransform>()->pin({0, 1}, {700, 60}, {24, -16});
+    Text* text = title->addComponent<Text>();
+    text->text = "MARKSMAN  renderer demo";
+    text->fontSize = 36;
+    text->fontStyle = Text::FontStyle::Bold;
+    text->alignment = TextAnchor::MiddleLeft;
+
+    GameObject* zoom = engine.createObject("Zoom", canvas);
+    zoom->addComponent<RectTransform>()->pin({0, 0}, {360, 36}, {40, 40});
+    Slider* slider = zoom->addComponent<Slider>();
+    Text* label = slider->makeSliderHierarchy();
+    slider->minValue = 1;
+    slider->maxValue = 8;
+    slider->wholeNumbers = true;
+    slider->setValue(2);
+    label->text = "2x";
+    if (RectTransform* handle = slider->handleRect.get()) handle->setSizeDelta({40, 0});  // room for "8x"
+    label->fontSize = 16;
+    slider->onValueChanged.addListener([label](float v) { label->text = std::to_string(static_cast<int>(v)) + "x"; });
+
+    GameObject* fire = engine.createObject("Fire", canvas);
+    fire->addComponent<RectTransform>()->pin({1, 1}, {200, 70}, {-30, -24});
+    Image* plate = fire->addComponent<Image>();
+    plate->color = Color{0.75f, 0.18f, 0.12f, 0.9f};
+    Button* button = fire->addComponent<Button>();
+    button->targetGraphic = plate;
+    GameObject* fireText = engine.createObject("Text", fire);
+    fireText->addComponent<RectTransform>()->stretch();
+    Text* ft = fireText->addComponent<Text>();
+    ft->text = "FIRE";
+    ft->fontSize = 30;
+    ft->fontStyle = Text::FontStyle::Bold;
+    ft->alignment = TextAnchor::MiddleCenter;
+    return demo;
 }
 
 int run(const Options& o) {

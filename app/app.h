@@ -8,18 +8,15 @@
 /// when --frames or --quit-after bounds it, else at a real-time pace.
 
 #include "app/options.h"
-
-namespace mk {
-class Engine;
-}
+#include "engine/render/demo_scene.h"
 
 namespace mk::app {
 
 /// Runs the game; returns the process exit status.
 int run(const Options& options);
 
-/// Builds the scene "Demo" into engine's current scene: the renderer's showcase plus a UI text,
-/// a slider and a button when the UI module has them.
-void buildDemoScene(Engine& engine);
+/// Builds the scene "Demo" into engine's current scene: the renderer's showcase plus a UI title
+/// (top left), a zoom slider (bottom left) and a "FIRE" button (top right).
+RenderDemo buildDemoScene(Engine& engine);
 
 }  // namespace mk::app

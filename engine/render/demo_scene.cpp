@@ -1,5 +1,6 @@
 #include "engine/render/demo_scene.h"
 
+#include "engine/anim/particle_system.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -148,6 +149,28 @@ RenderDemo buildRenderDemo(Engine& e) {
     spot->intensity = 1.3f;
     spot->range = 9.f;
     spot->spotAngle = 70.f;
+
+    // Smoke from the chimney of the house on the left.
+    GameObject* chimney = meshObject(e, "Chimney", MeshKit::box({0.8f, 2.f, 0.8f}), Color{0.45f, 0.32f, 0.26f, 1},
+                                     {-12, 7.2f, 7});
+    GameObject* smoke = e.createObject("Smoke", chimney);
+    smoke->transform().setLocalPosition({0, 1.1f, 0});
+    smoke->transform().setLocalRotation(Quat::euler(-90, 0, 0));  // emit upward
+    auto* ps = smoke->addComponent<ParticleSystem>();
+    ps->rateOverTime = 14;
+    ps->startLifetimeMin = 3;
+    ps->startLifetimeMax = 4.5f;
+    ps->startSpeedMin = 0.8f;
+    ps->startSpeedMax = 1.4f;
+    ps->startSizeMin = 0.7f;
+    ps->startSizeMax = 1.1f;
+    ps->coneAngle = 12;
+    ps->simulationSpace = SimulationSpace::World;
+    ps->sizeOverLife.keys = {{0, 1}, {1, 3.5f}};
+    ps->colorOverLife.keys = {{0, Color{0.85f, 0.85f, 0.85f, 0.7f}}, {1, Color{0.7f, 0.7f, 0.72f, 0}}};
+    ps->randomSeed = 7;
+    ps->emit(20);
+    for (int i = 0; i < 60; ++i) ps->simulate(1.f / 20);  // already smoking when the scene opens
 
     // A debug trace: a bullet's path from the figure toward the tower.
     GameObject* trace = e.createObject("Trace");

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <tuple>
 
+#include "engine/anim/anim_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
@@ -181,7 +182,7 @@ void Renderer::prepareList() {
     frame_->needsSort = false;
 }
 
-void Renderer::render(Engine&) {
+void Renderer::render(Engine& engine) {
     auto t0 = std::chrono::steady_clock::now();
     const double cpu0 = threadCpuMs();
     stats_ = {};
@@ -197,7 +198,7 @@ void Renderer::render(Engine&) {
     Camera* viewer = Camera::main();
     if (f.sun && f.sun->shadows && viewer && settings_.shadowMapSize > 0) renderShadowMap(*viewer);
     for (Camera* c : cams) {
-        renderCamera(*c);
+        renderCamera(engine, *c);
         ++stats_.cameras;
     }
     stats_.submitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -268,7 +269,7 @@ void Renderer::renderShadowMap(Camera& viewer) {
     f.hasShadow = true;
 }
 
-void Renderer::renderCamera(Camera& cam) {
+void Renderer::renderCamera(Engine& engine, Camera& cam) {
     Rect px = cam.pixelRect();
     if (px.empty()) return;
     const auto x = static_cast<GLint>(px.x), y = static_cast<GLint>(px.y);
@@ -291,6 +292,7 @@ void Renderer::renderCamera(Camera& cam) {
     }
     drawMeshes(cam);
     drawLines(cam);
+    drawParticles(engine, cam);
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -498,6 +500,49 @@ void Renderer::drawLines(Camera& cam) {
     d.vertexColor.use();
     uniformMat(d.vertexColor.loc("uViewProj"), cam.viewProjectionMatrix());
     glUniform1i(d.vertexColor.loc("uRound"), 0);
+    glBindTexture(GL_TEXTURE_2D, Texture::white()->glHandle());
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    d.streamVertices(f.stream);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(f.stream.size()));
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void Renderer::drawParticles(Engine& engine, Camera& cam) {
+    // The anim module keeps the live systems; it is asked only whether there are any, and the
+    // scene is searched only then.
+    AnimSystem* anim = engine.system<AnimSystem>();
+    if (!anim || anim->particleSystemCount() == 0) return;
+    Frame& f = *frame_;
+    f.stream.clear();
+    const Transform& ct = cam.transform();
+    const Vec3 right = ct.right(), up = ct.up();
+    for (ParticleSystem* ps : engine.findObjectsOfType<ParticleSystem>()) {
+        if (!ps->isActiveAndEnabled() || !(cam.cullingMask & (1u << ps->gameObject().layer()))) continue;
+        for (const Particle& p : ps->particles()) {
+            float h = p.size * 0.5f;
+            float c = std::cos(p.rotation * kDeg2Rad), s = std::sin(p.rotation * kDeg2Rad);
+            Vec3 rx = (right * c + up * s) * h, ry = (up * c - right * s) * h;
+            auto v = [&](Vec3 q, float u, float vv) {
+                return StreamVertex{q.x, q.y, q.z, u, vv, p.color.r, p.color.g, p.color.b, p.color.a};
+            };
+            StreamVertex a = v(p.position - rx - ry, 0, 0), b = v(p.position + rx - ry, 1, 0),
+                         d = v(p.position + rx + ry, 1, 1), e = v(p.position - rx + ry, 0, 1);
+            f.stream.insert(f.stream.end(), {a, b, d, a, d, e});
+            ++stats_.particles;
+        }
+    }
+    if (f.stream.empty()) return;
+    GlDevice& d = *device_;
+    setFrameUniforms(cam);
+    d.vertexColor.use();
+    uniformMat(d.vertexColor.loc("uViewProj"), cam.viewProjectionMatrix());
+    glUniform1i(d.vertexColor.loc("uRound"), 1);
     glBindTexture(GL_TEXTURE_2D, Texture::white()->glHandle());
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);

@@ -6,7 +6,8 @@
 ///   kRenderOrderScene    Renderer::render: each enabled camera in ascending depth — clear as
 ///                        its clear flags say, draw the renderers on its culling layers (opaque
 ///                        sorted by material and mesh, identical meshes instanced; transparent
-///                        back to front), then particles and lines.
+///                        back to front), then lines, then the live particles of every
+///                        ParticleSystem (soft round billboards facing the camera).
 ///   kRenderOrderUi       (suggested) the UI canvas adds its draws to ui(), then the UI system
 ///                        calls Engine::runGuiPass so onGUI code adds its draws after it.
 ///   kRenderOrderPresent  flushes ui() over the 3D image, takes a pending screenshot, swaps.
@@ -42,6 +43,7 @@ struct RenderStats {
     int drawCalls = 0;     ///< GL draw calls for meshes (instanced batches count once)
     int objects = 0;       ///< mesh renderers drawn (all cameras, shadow pass excluded)
     int shadowCasters = 0;
+    int particles = 0;     ///< billboards drawn (all cameras)
     int triangles2D = 0;
     double submitMs = 0;   ///< CPU time spent in render() for the 3D cameras (all of it)
     double gatherMs = 0;   ///< of which: culling, sorting and batching (no GL calls)
@@ -112,10 +114,11 @@ private:
     struct Frame;  // per-frame scratch (renderer.cpp)
     void prepareList();
     void renderShadowMap(Camera& viewer);
-    void renderCamera(Camera& camera);
+    void renderCamera(Engine& engine, Camera& camera);
     void drawSky(Camera& camera);
     void drawMeshes(Camera& camera);
     void drawLines(Camera& camera);
+    void drawParticles(Engine& engine, Camera& camera);
     void flush2D();
     void setFrameUniforms(Camera& camera);
 

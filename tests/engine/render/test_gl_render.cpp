@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/app.h"
+#include "engine/anim/particle_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/sdl_platform.h"
@@ -87,7 +88,8 @@ protected:
 
 TEST_F(GlRender, DemoSceneShowsSkyShadowsAndTheGunOverTheWorld) {
     open(1280, 720);
-    RenderDemo demo = buildRenderDemo(engine);
+    RenderDemo demo = app::buildDemoScene(engine);
+    engine.frame(1.f / 60);  // first runs (the UI lays itself out)
     frame();
     ASSERT_EQ(width, 1280);
     std::filesystem::path shot = std::filesystem::path(MK_BINARY_DIR) / "render_demo.png";
@@ -110,6 +112,24 @@ TEST_F(GlRender, DemoSceneShowsSkyShadowsAndTheGunOverTheWorld) {
     EXPECT_GT(gun.x, 640);
     EXPECT_LT(gun.y, 360);
     EXPECT_LT(at(gun.x, gun.y).luminance(), 0.3f);
+
+    // The UI on top: white title letters over the sky in the top-left corner, and the red button
+    // with its white label at the top right.
+    auto countWhite = [&](const Rect& r) {
+        int n = 0;
+        for (float y = r.y; y < r.yMax(); y += 1)
+            for (float x = r.x; x < r.xMax(); x += 1) {
+                Rgb c = at(x, y, 0);
+                n += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+            }
+        return n;
+    };
+    EXPECT_GT(countWhite({24, 644, 500, 60}), 400) << "title text";
+    EXPECT_EQ(countWhite({24, 560, 500, 60}), 0) << "sky below the title has no white";
+    Rgb plate = at(1060, 660, 0);
+    EXPECT_GT(plate.r, 0.5f);
+    EXPECT_LT(plate.g, 0.3f);
+    EXPECT_GT(countWhite({1050, 626, 200, 70}), 150) << "button label";
 }
 
 TEST_F(GlRender, CamerasCompositeByDepthWithViewportsClearFlagsAndCulling) {
@@ -202,6 +222,26 @@ TEST_F(GlRender, TwoDDrawsGoOverTheWorldInOrderInsideTheirScissor) {
     Rgb outside = at(50, 175);
     EXPECT_GT(outside.g, 0.9f) << "outside the scissor the world shows";
     EXPECT_LT(outside.r, 0.1f);
+}
+
+TEST_F(GlRender, ParticlesDrawAsSoftBillboardsFacingTheCamera) {
+    open(320, 240);
+    camera({0, 0, -5}, 0, CameraClearFlags::SolidColor, Color::black());
+    GameObject* g = engine.createObject("Sparks");
+    auto* ps = g->addComponent<ParticleSystem>();
+    ps->rateOverTime = 0;
+    ps->startSpeedMin = ps->startSpeedMax = 0;
+    ps->startSizeMin = ps->startSizeMax = 2.f;
+    ps->startColor = Color{1, 0.5f, 0, 1};
+    ps->emit(1);
+    frame();
+    EXPECT_EQ(renderer->stats().particles, 1);
+    Rgb centre = at(160, 120);
+    EXPECT_GT(centre.r, 0.9f);
+    EXPECT_NEAR(centre.g, 0.5f, 0.05f);
+    // Round and soft: the billboard's corner stays dark although its square covers it.
+    Vec3 corner = Camera::main()->worldToScreenPoint({0.95f, 0.95f, 0});
+    EXPECT_LT(at(corner.x, corner.y, 0).luminance(), 0.05f);
 }
 
 TEST_F(GlRender, ScreenshotToABadPathFailsCleanly) {
