@@ -10,15 +10,15 @@ namespace {
 constexpr double kTau = 6.283185307179586;
 }
 
-size_t Signal::count(float seconds, int rate) {
+size_t Synth::count(float seconds, int rate) {
     if (!(seconds > 0.f)) return 0;
     return static_cast<size_t>(std::min(600.0, static_cast<double>(seconds)) * (rate > 0 ? rate : kDefaultRate));
 }
 
-Signal Signal::silence(float seconds, int rate) { return Signal(rate, count(seconds, rate)); }
+Synth Synth::silence(float seconds, int rate) { return Synth(rate, count(seconds, rate)); }
 
-Signal Signal::tone(Wave wave, float f0, float f1, float seconds, int rate) {
-    Signal s(rate, count(seconds, rate));
+Synth Synth::tone(Waveform wave, float f0, float f1, float seconds, int rate) {
+    Synth s(rate, count(seconds, rate));
     const double n = static_cast<double>(s.s_.size());
     const double a = std::max(1e-3, static_cast<double>(f0));
     const double b = std::max(1e-3, static_cast<double>(f1));
@@ -29,10 +29,10 @@ Signal Signal::tone(Wave wave, float f0, float f1, float seconds, int rate) {
         const double p = phase - std::floor(phase);
         double v = 0;
         switch (wave) {
-            case Wave::Sine: v = std::sin(kTau * p); break;
-            case Wave::Square: v = p < 0.5 ? 1 : -1; break;
-            case Wave::Saw: v = 2 * p - 1; break;
-            case Wave::Triangle: v = 1 - 4 * std::abs(p - 0.5); break;
+            case Waveform::Sine: v = std::sin(kTau * p); break;
+            case Waveform::Square: v = p < 0.5 ? 1 : -1; break;
+            case Waveform::Saw: v = 2 * p - 1; break;
+            case Waveform::Triangle: v = 1 - 4 * std::abs(p - 0.5); break;
         }
         s.s_[i] = static_cast<float>(v);
         phase += f / s.rate_;
@@ -40,22 +40,22 @@ Signal Signal::tone(Wave wave, float f0, float f1, float seconds, int rate) {
     return s;
 }
 
-Signal Signal::noise(Noise colour, float seconds, uint64_t seed, int rate) {
-    Signal s(rate, count(seconds, rate));
+Synth Synth::noise(NoiseColor colour, float seconds, uint64_t seed, int rate) {
+    Synth s(rate, count(seconds, rate));
     Random rnd(seed);
     // Pink by Paul Kellet's economy filter; brown as leaky integrated white noise.
     float b0 = 0, b1 = 0, b2 = 0, brown = 0;
     for (float& v : s.s_) {
         const float w = rnd.range(-1.f, 1.f);
         switch (colour) {
-            case Noise::White: v = w; break;
-            case Noise::Pink:
+            case NoiseColor::White: v = w; break;
+            case NoiseColor::Pink:
                 b0 = 0.99765f * b0 + w * 0.0990460f;
                 b1 = 0.96300f * b1 + w * 0.2965164f;
                 b2 = 0.57000f * b2 + w * 1.0526913f;
                 v = (b0 + b1 + b2 + w * 0.1848f) * 0.25f;
                 break;
-            case Noise::Brown:
+            case NoiseColor::Brown:
                 brown = (brown + 0.02f * w) / 1.02f;
                 v = brown * 3.5f;
                 break;
@@ -64,7 +64,7 @@ Signal Signal::noise(Noise colour, float seconds, uint64_t seed, int rate) {
     return s;
 }
 
-Signal& Signal::adsr(float attack, float decayTime, float sustain, float release) {
+Synth& Synth::adsr(float attack, float decayTime, float sustain, float release) {
     const float len = seconds();
     attack = std::max(0.f, attack);
     decayTime = std::max(0.f, decayTime);
@@ -82,7 +82,7 @@ Signal& Signal::adsr(float attack, float decayTime, float sustain, float release
     return *this;
 }
 
-Signal& Signal::decay(float tau) {
+Synth& Synth::decay(float tau) {
     if (tau <= 0.f) return *this;
     const float k = std::exp(-1.f / (tau * static_cast<float>(rate_)));
     float env = 1.f;
@@ -93,13 +93,13 @@ Signal& Signal::decay(float tau) {
     return *this;
 }
 
-Signal& Signal::fadeIn(float secs) {
+Synth& Synth::fadeIn(float secs) {
     const size_t n = std::min(s_.size(), count(secs, rate_));
     for (size_t i = 0; i < n; ++i) s_[i] *= static_cast<float>(i) / static_cast<float>(n);
     return *this;
 }
 
-Signal& Signal::lowPass(float hz) {
+Synth& Synth::lowPass(float hz) {
     if (hz <= 0.f) return *this;
     const float dt = 1.f / static_cast<float>(rate_);
     const float rc = 1.f / (static_cast<float>(kTau) * hz);
@@ -109,7 +109,7 @@ Signal& Signal::lowPass(float hz) {
     return *this;
 }
 
-Signal& Signal::highPass(float hz) {
+Synth& Synth::highPass(float hz) {
     if (hz <= 0.f) return *this;
     const float dt = 1.f / static_cast<float>(rate_);
     const float rc = 1.f / (static_cast<float>(kTau) * hz);
@@ -124,31 +124,31 @@ Signal& Signal::highPass(float hz) {
     return *this;
 }
 
-Signal& Signal::gain(float g) {
+Synth& Synth::gain(float g) {
     for (float& v : s_) v *= g;
     return *this;
 }
 
-Signal& Signal::drive(float amount) {
+Synth& Synth::drive(float amount) {
     const float k = std::max(1e-3f, amount);
     const float norm = 1.f / std::tanh(k);
     for (float& v : s_) v = std::tanh(v * k) * norm;
     return *this;
 }
 
-float Signal::peak() const {
+float Synth::peak() const {
     float p = 0;
     for (float v : s_) p = std::max(p, std::abs(v));
     return p;
 }
 
-Signal& Signal::normalize(float target) {
+Synth& Synth::normalize(float target) {
     const float p = peak();
     if (p > 0.f) gain(target / p);
     return *this;
 }
 
-Signal& Signal::mix(const Signal& other, float g, float at) {
+Synth& Synth::mix(const Synth& other, float g, float at) {
     // Signals of another rate are mixed sample by sample at this rate (nearest sample).
     const size_t start = count(at, rate_);
     const double ratio = static_cast<double>(other.rate_) / rate_;
@@ -161,9 +161,9 @@ Signal& Signal::mix(const Signal& other, float g, float at) {
     return *this;
 }
 
-Signal& Signal::append(const Signal& other) { return mix(other, 1.f, seconds()); }
+Synth& Synth::append(const Synth& other) { return mix(other, 1.f, seconds()); }
 
-AudioClipPtr Signal::toClip(std::string name) const {
+AudioClipPtr Synth::toClip(std::string name) const {
     return AudioClip::fromFloat(std::move(name), 1, rate_, s_);
 }
 

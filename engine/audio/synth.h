@@ -3,8 +3,8 @@
 /// explosion, UI clicks): mono float signals built from oscillators and noise, shaped by
 /// envelopes and filters, mixed and turned into an AudioClip.
 ///
-///   Signal crack = Signal::noise(Noise::White, 0.25f, 7).highPass(900).decay(0.03f);
-///   Signal boom  = Signal::tone(Wave::Sine, 120, 40, 0.4f).decay(0.12f);
+///   Synth crack = Synth::noise(NoiseColor::White, 0.25f, 7).highPass(900).decay(0.03f);
+///   Synth boom  = Synth::tone(Waveform::Sine, 120, 40, 0.4f).decay(0.12f);
 ///   AudioClipPtr shot = crack.mix(boom, 0.8f).drive(2.f).normalize(0.9f).toClip("RifleShot");
 ///
 /// Every operation works in place and returns *this for chaining. Noise is seeded, so a sound
@@ -18,41 +18,41 @@
 
 namespace mk {
 
-enum class Wave : uint8_t { Sine, Square, Saw, Triangle };
-enum class Noise : uint8_t { White, Pink, Brown };
+enum class Waveform : uint8_t { Sine, Square, Saw, Triangle };
+enum class NoiseColor : uint8_t { White, Pink, Brown };
 
-class Signal {
+class Synth {
 public:
     static constexpr int kDefaultRate = 44100;
 
     /// seconds of silence.
-    static Signal silence(float seconds, int sampleRate = kDefaultRate);
+    static Synth silence(float seconds, int sampleRate = kDefaultRate);
     /// An oscillator sweeping exponentially from freqStart to freqEnd (Hz) over the length.
-    static Signal tone(Wave wave, float freqStart, float freqEnd, float seconds,
+    static Synth tone(Waveform wave, float freqStart, float freqEnd, float seconds,
                        int sampleRate = kDefaultRate);
     /// Noise of a colour: white (flat), pink (-3 dB/octave), brown (-6 dB/octave).
-    static Signal noise(Noise colour, float seconds, uint64_t seed, int sampleRate = kDefaultRate);
+    static Synth noise(NoiseColor colour, float seconds, uint64_t seed, int sampleRate = kDefaultRate);
 
     /// Attack, decay and release in seconds, sustain level 0..1, over the whole length
     /// (release ends at the end of the signal).
-    Signal& adsr(float attack, float decay, float sustain, float release);
+    Synth& adsr(float attack, float decay, float sustain, float release);
     /// Exponential fade: amplitude e^(-t / timeConstant).
-    Signal& decay(float timeConstant);
+    Synth& decay(float timeConstant);
     /// A short linear fade-in (avoids clicks), seconds.
-    Signal& fadeIn(float seconds);
+    Synth& fadeIn(float seconds);
     /// One-pole low-pass / high-pass at cutoff Hz (apply twice for a steeper slope).
-    Signal& lowPass(float cutoffHz);
-    Signal& highPass(float cutoffHz);
+    Synth& lowPass(float cutoffHz);
+    Synth& highPass(float cutoffHz);
     /// Multiplies every sample.
-    Signal& gain(float g);
+    Synth& gain(float g);
     /// Soft saturation (tanh) with the given drive (1: gentle).
-    Signal& drive(float amount);
+    Synth& drive(float amount);
     /// Scales so that the loudest sample reaches peak (silence stays silent).
-    Signal& normalize(float peak = 0.9f);
+    Synth& normalize(float peak = 0.9f);
     /// Adds other × gain starting at atSeconds, growing this signal if needed.
-    Signal& mix(const Signal& other, float gain = 1.f, float atSeconds = 0.f);
+    Synth& mix(const Synth& other, float gain = 1.f, float atSeconds = 0.f);
     /// Appends other after this signal.
-    Signal& append(const Signal& other);
+    Synth& append(const Synth& other);
 
     int sampleRate() const { return rate_; }
     float seconds() const { return static_cast<float>(s_.size()) / static_cast<float>(rate_); }
@@ -63,7 +63,7 @@ public:
     AudioClipPtr toClip(std::string name) const;
 
 private:
-    Signal(int rate, size_t n) : rate_(rate > 0 ? rate : kDefaultRate), s_(n, 0.f) {}
+    Synth(int rate, size_t n) : rate_(rate > 0 ? rate : kDefaultRate), s_(n, 0.f) {}
     static size_t count(float seconds, int rate);
 
     int rate_;

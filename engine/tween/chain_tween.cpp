@@ -9,15 +9,15 @@
 
 namespace mk {
 
-Record* ChainTween::record() const { return sys_ ? sys_->chain(index_, gen_) : nullptr; }
+ChainTweenRecord* ChainTween::record() const { return sys_ ? sys_->chain(index_, gen_) : nullptr; }
 bool ChainTween::valid() const { return record() != nullptr; }
 
 ChainTween& ChainTween::setDelay(float seconds) {
-    if (Record* r = record(); r && !r->begun) r->delay = std::max(0.f, seconds);
+    if (ChainTweenRecord* r = record(); r && !r->begun) r->delay = std::max(0.f, seconds);
     return *this;
 }
 ChainTween& ChainTween::setEase(EaseType e) {
-    if (Record* r = record()) r->ease = e;
+    if (ChainTweenRecord* r = record()) r->ease = e;
     return *this;
 }
 ChainTween& ChainTween::setEase(int code) {
@@ -27,44 +27,44 @@ ChainTween& ChainTween::setEase(int code) {
     return *this;
 }
 ChainTween& ChainTween::setLoopOnce() {
-    if (Record* r = record()) {
-        r->loop = Record::Loop::Once;
+    if (ChainTweenRecord* r = record()) {
+        r->loop = ChainTweenRecord::Loop::Once;
         r->loopsLeft = 1;
     }
     return *this;
 }
 ChainTween& ChainTween::setLoopClamp(int runs) {
-    if (Record* r = record()) {
-        r->loop = Record::Loop::Clamp;
+    if (ChainTweenRecord* r = record()) {
+        r->loop = ChainTweenRecord::Loop::Clamp;
         r->loopsLeft = runs < 0 ? -1 : std::max(1, runs);
     }
     return *this;
 }
 ChainTween& ChainTween::setLoopPingPong(int trips) {
-    if (Record* r = record()) {
-        r->loop = Record::Loop::PingPong;
+    if (ChainTweenRecord* r = record()) {
+        r->loop = ChainTweenRecord::Loop::PingPong;
         r->loopsLeft = trips < 0 ? -1 : 2 * std::max(1, trips);  // legs: there and back
     }
     return *this;
 }
 ChainTween& ChainTween::setRepeat(int count) {
-    if (Record* r = record()) {
-        if (r->loop == Record::Loop::Once) r->loop = Record::Loop::Clamp;
+    if (ChainTweenRecord* r = record()) {
+        if (r->loop == ChainTweenRecord::Loop::Once) r->loop = ChainTweenRecord::Loop::Clamp;
         if (count < 0) r->loopsLeft = -1;
-        else r->loopsLeft = (r->loop == Record::Loop::PingPong ? 2 : 1) * std::max(1, count);
+        else r->loopsLeft = (r->loop == ChainTweenRecord::Loop::PingPong ? 2 : 1) * std::max(1, count);
     }
     return *this;
 }
 ChainTween& ChainTween::setIgnoreTimeScale(bool realTime) {
-    if (Record* r = record()) r->realTime = realTime;
+    if (ChainTweenRecord* r = record()) r->realTime = realTime;
     return *this;
 }
 ChainTween& ChainTween::setOnStart(std::function<void()> fn) {
-    if (Record* r = record()) r->onStart = std::move(fn);
+    if (ChainTweenRecord* r = record()) r->onStart = std::move(fn);
     return *this;
 }
 ChainTween& ChainTween::setOnComplete(std::function<void()> fn) {
-    if (Record* r = record()) r->onComplete = std::move(fn);
+    if (ChainTweenRecord* r = record()) r->onComplete = std::move(fn);
     return *this;
 }
 void ChainTween::cancel() {
@@ -74,11 +74,11 @@ void ChainTween::cancel() {
 // --- start calls --------------------------------------------------------------------------------
 
 namespace {
-ChainTween startOn(Transform& t, Record::Kind kind, float time, Vec4 to) {
+ChainTween startOn(Transform& t, ChainTweenRecord::Kind kind, float time, Vec4 to) {
     Engine& e = t.gameObject().engine();
     TweenSystem& sys = TweenSystem::of(e);
     ChainTween h = sys.startChain(e, kind, time);
-    Record* r = sys.chain(h.id(), h.generation());
+    ChainTweenRecord* r = sys.chain(h.id(), h.generation());
     r->transform = Ref<Transform>(&t);
     r->to = to;
     return h;
@@ -86,30 +86,30 @@ ChainTween startOn(Transform& t, Record::Kind kind, float time, Vec4 to) {
 }  // namespace
 
 ChainTween ChainTweens::scale(Transform& t, Vec3 to, float time) {
-    return startOn(t, Record::Kind::Scale, time, Vec4(to, 0));
+    return startOn(t, ChainTweenRecord::Kind::Scale, time, Vec4(to, 0));
 }
 ChainTween ChainTweens::rotate(Transform& t, Vec3 to, float time) {
-    return startOn(t, Record::Kind::Rotate, time, Vec4(to, 0));
+    return startOn(t, ChainTweenRecord::Kind::Rotate, time, Vec4(to, 0));
 }
 ChainTween ChainTweens::rotateAroundLocal(Transform& t, Vec3 axis, float degrees, float time) {
-    ChainTween h = startOn(t, Record::Kind::RotateAround, time, Vec4(degrees, 0, 0, 0));
+    ChainTween h = startOn(t, ChainTweenRecord::Kind::RotateAround, time, Vec4(degrees, 0, 0, 0));
     Vec3 a = axis.lengthSq() > 0.f ? axis.normalized() : Vec3::forward();
     TweenSystem::of(t.gameObject().engine()).chain(h.id(), h.generation())->axis = a;
     return h;
 }
 ChainTween ChainTweens::move(Transform& t, Vec3 to, float time) {
-    return startOn(t, Record::Kind::Move, time, Vec4(to, 0));
+    return startOn(t, ChainTweenRecord::Kind::Move, time, Vec4(to, 0));
 }
 ChainTween ChainTweens::moveLocal(Transform& t, Vec3 to, float time) {
-    return startOn(t, Record::Kind::MoveLocal, time, Vec4(to, 0));
+    return startOn(t, ChainTweenRecord::Kind::MoveLocal, time, Vec4(to, 0));
 }
 
 ChainTween ChainTweens::color(GameObject& g, Color to, float time) {
     if (auto* ct = g.getComponent<ColorTarget>()) {
         if (auto* c = dynamic_cast<Component*>(ct)) {
             TweenSystem& sys = TweenSystem::of(g.engine());
-            ChainTween h = sys.startChain(g.engine(), Record::Kind::Color, time);
-            Record* r = sys.chain(h.id(), h.generation());
+            ChainTween h = sys.startChain(g.engine(), ChainTweenRecord::Kind::Color, time);
+            ChainTweenRecord* r = sys.chain(h.id(), h.generation());
             r->owner = Ref<Component>(c);
             r->colorTarget = ct;
             r->to = Vec4(to.r, to.g, to.b, to.a);
@@ -123,8 +123,8 @@ ChainTween ChainTweens::alphaCanvas(GameObject& g, float to, float time) {
     if (auto* at = g.getComponent<AlphaTarget>()) {
         if (auto* c = dynamic_cast<Component*>(at)) {
             TweenSystem& sys = TweenSystem::of(g.engine());
-            ChainTween h = sys.startChain(g.engine(), Record::Kind::Alpha, time);
-            Record* r = sys.chain(h.id(), h.generation());
+            ChainTween h = sys.startChain(g.engine(), ChainTweenRecord::Kind::Alpha, time);
+            ChainTweenRecord* r = sys.chain(h.id(), h.generation());
             r->owner = Ref<Component>(c);
             r->alphaTarget = at;
             r->to.x = to;
@@ -135,7 +135,7 @@ ChainTween ChainTweens::alphaCanvas(GameObject& g, float to, float time) {
 }
 
 namespace {
-bool drives(const Record& r, Transform& t) {
+bool drives(const ChainTweenRecord& r, Transform& t) {
     if (r.transform == &t) return true;
     Component* c = r.owner.get();
     return c && &c->gameObject() == &t.gameObject();
@@ -146,7 +146,7 @@ void ChainTweens::cancel(Transform& t) {
     auto* sys = t.gameObject().engine().system<TweenSystem>();
     if (!sys) return;
     std::vector<uint32_t> doomed;
-    sys->forEachChain([&](uint32_t i, Record& r) {
+    sys->forEachChain([&](uint32_t i, ChainTweenRecord& r) {
         if (drives(r, t)) doomed.push_back(i);
     });
     for (uint32_t i : doomed) sys->freeChain(i);
@@ -156,7 +156,7 @@ int ChainTweens::countOf(Transform& t) {
     auto* sys = t.gameObject().engine().system<TweenSystem>();
     int n = 0;
     if (sys)
-        sys->forEachChain([&](uint32_t, Record& r) { n += drives(r, t) ? 1 : 0; });
+        sys->forEachChain([&](uint32_t, ChainTweenRecord& r) { n += drives(r, t) ? 1 : 0; });
     return n;
 }
 

@@ -56,7 +56,7 @@ public:
 private:
     friend class TweenSystem;
     ChainTween(TweenSystem* s, uint32_t index, uint32_t gen) : sys_(s), index_(index), gen_(gen) {}
-    struct Record* record() const;
+    struct ChainTweenRecord* record() const;
 
     TweenSystem* sys_ = nullptr;
     uint32_t index_ = 0;

@@ -26,7 +26,7 @@ void TweenSystem::lateUpdate(Engine& e) {
     const size_t n = activeChains_.size();  // tweens started by callbacks wait for the next frame
     for (size_t i = 0; i < n; ++i) {
         const uint32_t idx = activeChains_[i];
-        Record& r = records_[idx];
+        ChainTweenRecord& r = records_[idx];
         if (r.alive) stepChain(r, r.realTime ? realDt : gameDt, frame, idx);
     }
     walking_ = false;
@@ -36,13 +36,13 @@ void TweenSystem::lateUpdate(Engine& e) {
 void TweenSystem::sceneChanged(Engine&) {
     // Targets of the old scene are gone; drop their records now rather than one by one later.
     for (uint32_t i : activeChains_) {
-        Record& r = records_[i];
+        ChainTweenRecord& r = records_[i];
         if (r.alive && !r.transform && !r.owner) freeChain(i);
     }
     if (!walking_ && dirty_) compactChains();
 }
 
-ChainTween TweenSystem::startChain(Engine& e, Record::Kind kind, float time) {
+ChainTween TweenSystem::startChain(Engine& e, ChainTweenRecord::Kind kind, float time) {
     uint32_t idx;
     if (!free_.empty()) {
         idx = free_.back();
@@ -51,10 +51,10 @@ ChainTween TweenSystem::startChain(Engine& e, Record::Kind kind, float time) {
         idx = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
     }
-    Record& r = records_[idx];
+    ChainTweenRecord& r = records_[idx];
     const uint32_t gen = r.gen + 1;
     r.kind = kind;
-    r.loop = Record::Loop::Once;
+    r.loop = ChainTweenRecord::Loop::Once;
     r.ease = EaseType::linear;
     r.alive = true;
     r.begun = r.backwards = r.realTime = false;
@@ -76,14 +76,14 @@ ChainTween TweenSystem::startChain(Engine& e, Record::Kind kind, float time) {
     return ChainTween(this, idx, gen);
 }
 
-Record* TweenSystem::chain(uint32_t index, uint32_t gen) {
+ChainTweenRecord* TweenSystem::chain(uint32_t index, uint32_t gen) {
     if (index >= records_.size()) return nullptr;
-    Record& r = records_[index];
+    ChainTweenRecord& r = records_[index];
     return r.alive && r.gen == gen ? &r : nullptr;
 }
 
 void TweenSystem::freeChain(uint32_t index) {
-    Record& r = records_[index];
+    ChainTweenRecord& r = records_[index];
     if (!r.alive) return;
     r.alive = false;
     // Callbacks may hold captures that should not outlive the tween.
@@ -104,7 +104,7 @@ void TweenSystem::compactChains() {
     dirty_ = false;
 }
 
-void TweenSystem::beginChain(Record& r) {
+void TweenSystem::beginChain(ChainTweenRecord& r) {
     r.begun = true;
     if (r.onStart) {
         auto fn = r.onStart;  // a copy: the callback may start tweens or cancel this one
@@ -112,10 +112,10 @@ void TweenSystem::beginChain(Record& r) {
         if (!r.alive) return;
     }
     switch (r.kind) {
-        case Record::Kind::Scale:
+        case ChainTweenRecord::Kind::Scale:
             if (Transform* t = r.transform.get()) r.from = Vec4(t->localScale(), 0);
             break;
-        case Record::Kind::Rotate:
+        case ChainTweenRecord::Kind::Rotate:
             if (Transform* t = r.transform.get()) {
                 Vec3 s = t->localEulerAngles();
                 r.from = Vec4(s, 0);
@@ -124,66 +124,66 @@ void TweenSystem::beginChain(Record& r) {
                 r.to.z = s.z + deltaAngle(s.z, r.to.z);
             }
             break;
-        case Record::Kind::RotateAround:
+        case ChainTweenRecord::Kind::RotateAround:
             if (Transform* t = r.transform.get()) r.startRot = t->localRotation();
             break;
-        case Record::Kind::Move:
+        case ChainTweenRecord::Kind::Move:
             if (Transform* t = r.transform.get()) r.from = Vec4(t->position(), 0);
             break;
-        case Record::Kind::MoveLocal:
+        case ChainTweenRecord::Kind::MoveLocal:
             if (Transform* t = r.transform.get()) r.from = Vec4(t->localPosition(), 0);
             break;
-        case Record::Kind::Color:
+        case ChainTweenRecord::Kind::Color:
             if (r.owner && r.colorTarget) {
                 Color c = r.colorTarget->tweenColor();
                 r.from = Vec4(c.r, c.g, c.b, c.a);
             }
             break;
-        case Record::Kind::Alpha:
+        case ChainTweenRecord::Kind::Alpha:
             if (r.owner && r.alphaTarget) r.from.x = r.alphaTarget->tweenAlpha();
             break;
     }
 }
 
-void TweenSystem::applyChain(Record& r, float pct) {
+void TweenSystem::applyChain(ChainTweenRecord& r, float pct) {
     const EaseType e = r.ease;
     auto v3 = [&] {
         return Vec3{ease(e, r.from.x, r.to.x, pct), ease(e, r.from.y, r.to.y, pct),
                     ease(e, r.from.z, r.to.z, pct)};
     };
     switch (r.kind) {
-        case Record::Kind::Scale:
+        case ChainTweenRecord::Kind::Scale:
             if (Transform* t = r.transform.get()) t->setLocalScale(v3());
             break;
-        case Record::Kind::Rotate:
+        case ChainTweenRecord::Kind::Rotate:
             if (Transform* t = r.transform.get()) t->setLocalEulerAngles(v3());
             break;
-        case Record::Kind::RotateAround:
+        case ChainTweenRecord::Kind::RotateAround:
             if (Transform* t = r.transform.get())
                 t->setLocalRotation(r.startRot * Quat::angleAxis(ease(e, 0.f, r.to.x, pct), r.axis));
             break;
-        case Record::Kind::Move:
+        case ChainTweenRecord::Kind::Move:
             if (Transform* t = r.transform.get()) t->setPosition(v3());
             break;
-        case Record::Kind::MoveLocal:
+        case ChainTweenRecord::Kind::MoveLocal:
             if (Transform* t = r.transform.get()) t->setLocalPosition(v3());
             break;
-        case Record::Kind::Color:
+        case ChainTweenRecord::Kind::Color:
             if (r.owner && r.colorTarget)
                 r.colorTarget->setTweenColor(Color{ease(e, r.from.x, r.to.x, pct),
                                                    ease(e, r.from.y, r.to.y, pct),
                                                    ease(e, r.from.z, r.to.z, pct),
                                                    ease(e, r.from.w, r.to.w, pct)});
             break;
-        case Record::Kind::Alpha:
+        case ChainTweenRecord::Kind::Alpha:
             if (r.owner && r.alphaTarget) r.alphaTarget->setTweenAlpha(ease(e, r.from.x, r.to.x, pct));
             break;
     }
 }
 
-void TweenSystem::stepChain(Record& r, float dt, int64_t frame, uint32_t index) {
+void TweenSystem::stepChain(ChainTweenRecord& r, float dt, int64_t frame, uint32_t index) {
     // A target that was destroyed ends its tween without callbacks.
-    const bool hasTarget = (r.kind == Record::Kind::Color || r.kind == Record::Kind::Alpha)
+    const bool hasTarget = (r.kind == ChainTweenRecord::Kind::Color || r.kind == ChainTweenRecord::Kind::Alpha)
                                ? bool(r.owner)
                                : bool(r.transform);
     if (!hasTarget) {
@@ -215,7 +215,7 @@ void TweenSystem::stepChain(Record& r, float dt, int64_t frame, uint32_t index) 
         return;
     }
     r.run = r.time > 0.f ? std::fmod(r.run - r.time, r.time) : 0.f;
-    if (r.loop == Record::Loop::PingPong) r.backwards = !r.backwards;
+    if (r.loop == ChainTweenRecord::Loop::PingPong) r.backwards = !r.backwards;
     const float p = r.time > 0.f ? r.run / r.time : 0.f;
     applyChain(r, r.backwards ? 1.f - p : p);
 }

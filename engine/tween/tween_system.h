@@ -20,7 +20,7 @@ class ColorTarget;
 class AlphaTarget;
 
 /// One chained tween (internal to the tween module; read through ChainTween).
-struct Record {
+struct ChainTweenRecord {
     enum class Kind : uint8_t { Scale, Rotate, RotateAround, Move, MoveLocal, Color, Alpha };
     enum class Loop : uint8_t { Once, Clamp, PingPong };
     Kind kind = Kind::Scale;
@@ -62,8 +62,8 @@ public:
     // --- used by ParamTween and ChainTween ---
     void addParam(ParamTween& t) { params_.add(&t); }
     void removeParam(ParamTween& t) { params_.remove(&t); }
-    ChainTween startChain(Engine& e, Record::Kind kind, float time);
-    Record* chain(uint32_t index, uint32_t gen);
+    ChainTween startChain(Engine& e, ChainTweenRecord::Kind kind, float time);
+    ChainTweenRecord* chain(uint32_t index, uint32_t gen);
     void freeChain(uint32_t index);
     template <class F>
     void forEachChain(F&& f) {
@@ -72,13 +72,13 @@ public:
     }
 
 private:
-    void stepChain(Record& r, float dt, int64_t frame, uint32_t index);
-    void beginChain(Record& r);
-    void applyChain(Record& r, float pct);
+    void stepChain(ChainTweenRecord& r, float dt, int64_t frame, uint32_t index);
+    void beginChain(ChainTweenRecord& r);
+    void applyChain(ChainTweenRecord& r, float pct);
     void compactChains();
 
     SlotList<ParamTween> params_;
-    std::deque<Record> records_;  // stable addresses (callbacks may start tweens mid-walk)
+    std::deque<ChainTweenRecord> records_;  // stable addresses (callbacks may start tweens mid-walk)
     std::vector<uint32_t> free_;        // reusable record indices
     std::vector<uint32_t> activeChains_;  // indices of live records (dead ones removed after a walk)
     bool walking_ = false;

@@ -16,8 +16,8 @@ class Audio : public ::testing::Test {
 protected:
     void SetUp() override {
         sys = &AudioSystem::install(engine, /*silent=*/true);
-        clip = Signal::tone(Wave::Sine, 440, 440, 1.f).toClip("Beep");
-        shortClip = Signal::tone(Wave::Square, 880, 880, 0.25f).toClip("Click");
+        clip = Synth::tone(Waveform::Sine, 440, 440, 1.f).toClip("Beep");
+        shortClip = Synth::tone(Waveform::Square, 880, 880, 0.25f).toClip("Click");
         obj = engine.createObject("Gun");
         src = obj->addComponent<AudioSource>();
         src->playOnAwake = false;

@@ -138,33 +138,33 @@ TEST(WavLoader, BadFilesAreReportedOnceAndGiveNothing) {
 
 TEST(Synth, OscillatorsNoiseEnvelopesAndFilters) {
     // 100 Hz over 0.5 s: 50 rising zero crossings.
-    Signal s = Signal::tone(Wave::Sine, 100, 100, 0.5f, 8000);
+    Synth s = Synth::tone(Waveform::Sine, 100, 100, 0.5f, 8000);
     int rising = 0;
     for (size_t i = 1; i < s.samples().size(); ++i)
         rising += s.samples()[i - 1] < 0.f && s.samples()[i] >= 0.f;
     EXPECT_NEAR(rising, 50, 1);
     EXPECT_NEAR(s.peak(), 1.f, 1e-3f);
 
-    Signal a = Signal::noise(Noise::White, 0.1f, 42);
-    Signal b = Signal::noise(Noise::White, 0.1f, 42);
+    Synth a = Synth::noise(NoiseColor::White, 0.1f, 42);
+    Synth b = Synth::noise(NoiseColor::White, 0.1f, 42);
     EXPECT_EQ(a.samples(), b.samples());
 
     // A low-pass takes most of the energy out of white noise; a decay fades it.
-    auto energy = [](const Signal& x) {
+    auto energy = [](const Synth& x) {
         double e = 0;
         for (float v : x.samples()) e += double(v) * v;
         return e;
     };
-    Signal lp = a;
+    Synth lp = a;
     lp.lowPass(200);
     EXPECT_LT(energy(lp), energy(a) * 0.2);
-    Signal d = Signal::tone(Wave::Square, 200, 200, 1.f).decay(0.1f);
+    Synth d = Synth::tone(Waveform::Square, 200, 200, 1.f).decay(0.1f);
     EXPECT_LT(std::abs(d.samples().back()), 1e-3f);
 
     // A rifle shot: a cracking noise burst over a falling thump, saturated and normalised.
-    Signal crack = Signal::noise(Noise::White, 0.3f, 7).highPass(1500).decay(0.02f);
-    Signal thump = Signal::tone(Wave::Sine, 150, 45, 0.5f).decay(0.09f);
-    Signal tail = Signal::noise(Noise::Brown, 0.8f, 8).lowPass(600).decay(0.25f).fadeIn(0.01f);
+    Synth crack = Synth::noise(NoiseColor::White, 0.3f, 7).highPass(1500).decay(0.02f);
+    Synth thump = Synth::tone(Waveform::Sine, 150, 45, 0.5f).decay(0.09f);
+    Synth tail = Synth::noise(NoiseColor::Brown, 0.8f, 8).lowPass(600).decay(0.25f).fadeIn(0.01f);
     AudioClipPtr shot = crack.mix(thump, 0.9f).mix(tail, 0.6f, 0.02f).drive(2.f).normalize(0.9f)
                             .toClip("RifleShot");
     ASSERT_TRUE(shot);

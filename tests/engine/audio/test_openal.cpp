@@ -27,7 +27,7 @@ TEST(OpenAl, PlaysAndPausesOnTheNullDevice) {
     EXPECT_STREQ(audio.backendName(), "openal");
     auto* src = engine.createObject("Src")->addComponent<AudioSource>();
     src->playOnAwake = false;
-    src->clip = Signal::tone(Wave::Sine, 440, 440, 2.f).toClip("Tone");
+    src->clip = Synth::tone(Waveform::Sine, 440, 440, 2.f).toClip("Tone");
     src->spatialBlend = 1;
     src->transform().setPosition({2, 0, 5});
     src->play();
@@ -37,7 +37,7 @@ TEST(OpenAl, PlaysAndPausesOnTheNullDevice) {
     engine.frame(0.016f);
     EXPECT_TRUE(src->isPlaying());  // paused counts as playing
     audio.setPaused(false);
-    src->playOneShot(Signal::tone(Wave::Saw, 220, 220, 0.1f).toClip("Blip"));
+    src->playOneShot(Synth::tone(Waveform::Saw, 220, 220, 0.1f).toClip("Blip"));
     EXPECT_EQ(audio.activeVoiceCount(), 2);
     src->stop();
     EXPECT_FALSE(src->isPlaying());
