@@ -42,8 +42,22 @@ Json parseOperand(const std::string& raw, bool quoted) {
 
 std::string asText(const Json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); }
 
+// A number written in a text ("4" on a label) equals the number.
+bool asNumber(const Json& j, double& out) {
+    if (j.is_number()) {
+        out = j.get<double>();
+        return true;
+    }
+    if (!j.is_string()) return false;
+    const std::string& s = j.get_ref<const std::string&>();
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size();
+}
+
 bool equalValues(const Json& a, const Json& b) {
-    if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) <= 1e-6;
+    double x, y;
+    if ((a.is_number() || b.is_number()) && asNumber(a, x) && asNumber(b, y)) return std::fabs(x - y) <= 1e-6;
     if (a.is_string() || b.is_string()) return asText(a) == asText(b);
     return a == b;
 }

@@ -390,7 +390,7 @@ public:
                                 hint(closestName(n, assets.names(t.target))));
                 return n;
             }
-            case FieldKind::Calls: return calls(v, p);
+            case FieldKind::Calls: return calls(v, t, p);
             case FieldKind::List: {
                 if (!v.is_array()) fail(p, "expected " + t.describe() + ", got " + kindOf(v));
                 DataValue::List out;
@@ -419,7 +419,7 @@ public:
         fail(p, "expected " + t.describe() + ", got " + kindOf(v));
     }
 
-    DataValue calls(const Json& v, const std::string& p) const {
+    DataValue calls(const Json& v, const FieldType& ft, const std::string& p) const {
         if (!v.is_array()) fail(p, "expected a list of calls, got " + kindOf(v));
         DataValue::Calls out;
         for (size_t i = 0; i < v.size(); ++i) {
@@ -443,7 +443,14 @@ public:
             }
             if (!hasTarget) fail(q, "the call has no \"target\" (an object path)");
             const std::string cp = q + "/component";
-            if (b.component.empty()) fail(q, "the call has no \"component\" (a component type)");
+            if (b.component.empty()) {
+                if (!ft.objectTargets) fail(q, "the call has no \"component\" (a component type)");
+                if (b.method != "SetActive")
+                    fail(q + "/method", "without \"component\" a call can only be SetActive, not \"" + b.method + "\"");
+                if (!b.arg.is<bool>()) fail(q, "SetActive takes \"arg\": true or false");
+                out.push_back(std::move(b));
+                continue;
+            }
             const TypeInfo* t = TypeRegistry::global().find(b.component);
             if (!t)
                 fail(cp, "unknown component type \"" + b.component + "\"" +
@@ -453,7 +460,7 @@ public:
             const MethodRegistry::Method* m = MethodRegistry::global().find(t->type, b.method);
             if (!m)
                 fail(mp, "no method \"" + b.method + "\" on " + t->name + hint(closestName(b.method, t->methodNames())));
-            if (m->takesArgument && !hasArg) fail(q, b.method + " takes an argument: add \"arg\"");
+            if (m->takesArgument && !hasArg && !ft.passesValue) fail(q, b.method + " takes an argument: add \"arg\"");
             if (!m->takesArgument && hasArg) fail(q + "/arg", b.method + " takes no argument");
             out.push_back(std::move(b));
         }
@@ -530,6 +537,10 @@ public:
             checkTarget(*r, anchor, roots, need, needName);
         } else if (auto calls = v.get<DataValue::Calls>()) {
             for (auto& b : *calls) {
+                if (b.component.empty()) {
+                    checkTarget(b.target, anchor, roots, typeid(void), {});
+                    continue;
+                }
                 const TypeInfo* ti = TypeRegistry::global().find(b.component);
                 checkTarget(b.target, anchor, roots, ti->type, ti->name);
             }

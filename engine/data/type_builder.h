@@ -67,8 +67,12 @@ public:
     /// An event field that data fills with persistent calls (button clicks, slider changes,
     /// tween callbacks). clear(T&) empties it; add(T&, target, method, arg) appends one call.
     /// In data: [{"target": "path", "component": "Type", "method": "Name", "arg": 5}, ...].
+    /// passesValue: the event hands its own value to a method when no "arg" is given.
+    /// addObject(T&, object, "SetActive", arg): calls without "component" target the object.
     TypeBuilder& calls(std::string name, std::function<void(T&)> clear,
-                       std::function<void(T&, Component&, const std::string&, const Value&)> add);
+                       std::function<void(T&, Component&, const std::string&, const Value&)> add,
+                       bool passesValue = false,
+                       std::function<void(T&, GameObject&, const std::string&, const Value&)> addObject = {});
 
     /// Fields and methods registered for Base count for T too.
     template <class B>
@@ -119,11 +123,14 @@ void registerEnum(std::string name, std::initializer_list<std::pair<const char*,
 template <class T>
 TypeBuilder<T>& TypeBuilder<T>::calls(
     std::string name, std::function<void(T&)> clear,
-    std::function<void(T&, Component&, const std::string&, const Value&)> add) {
+    std::function<void(T&, Component&, const std::string&, const Value&)> add, bool passesValue,
+    std::function<void(T&, GameObject&, const std::string&, const Value&)> addObject) {
     auto f = std::make_unique<FieldInfo>();
     f->name = std::move(name);
     f->type = {FieldKind::Calls, typeid(void), nullptr};
-    f->set = [clear, add](Component& c, const DataValue& v, Resolver& r) {
+    f->type.passesValue = passesValue;
+    f->type.objectTargets = static_cast<bool>(addObject);
+    f->set = [clear, add, addObject](Component& c, const DataValue& v, Resolver& r) {
         T& t = static_cast<T&>(c);
         clear(t);
         auto list = v.get<DataValue::Calls>();
@@ -131,6 +138,10 @@ TypeBuilder<T>& TypeBuilder<T>::calls(
         for (const CallBinding& b : *list) {
             GameObject* g = r.object(b.target);
             if (!g) continue;
+            if (b.component.empty()) {
+                if (addObject) addObject(t, *g, b.method, b.arg);
+                continue;
+            }
             const TypeInfo* ti = TypeRegistry::global().find(b.component);
             Component* target = nullptr;
             for (auto& comp : g->components())

@@ -34,6 +34,11 @@ struct FieldType {
     FieldKind kind = FieldKind::Int;
     std::type_index target = typeid(void);
     std::shared_ptr<const FieldType> element;
+    /// Calls only: a method that takes an argument may go without a constant and then gets the
+    /// event's own value (a slider's value).
+    bool passesValue = false;
+    /// Calls only: a call may name no component and target the object itself ("SetActive").
+    bool objectTargets = false;
 
     /// True when setting the field needs the scene built first (references, calls, lists of them).
     bool needsResolve() const;
