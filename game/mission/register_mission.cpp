@@ -1,8 +1,65 @@
+#include "engine/data/type_builder.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "game/game.h"
+#include "game/mission/custom_action_camera.h"
+#include "game/mission/game_controller.h"
+#include "game/mission/game_play_ui.h"
+#include "game/mission/level.h"
+#include "game/mission/loading_screen.h"
+#include "game/mission/mission_console.h"
+#include "game/mission/splash.h"
+#include "game/mission/timer.h"
 
 namespace mk::game {
 
-// Registers the mission components with the data registry (filled as they are written).
-void registerMission() {}
+// Registers the mission components with the data registry, and the mission's console commands.
+void registerMission() {
+    registerType<Level>("Level")
+        .field("LevelTime", &Level::LevelTime)
+        .field("playerSpawningPoint", &Level::playerSpawningPoint)
+        .property<int32_t>(
+            "RemainingEnemies", [](const Level& l) { return l.RemainingEnemies(); },
+            [](Level& l, int32_t v) { l.setRemainingEnemies(v); })
+        .field("TotalEnemies", &Level::TotalEnemies);
+
+    registerType<GameController>("GameController").field("levels", &GameController::levels);
+
+    registerType<Timer>("Timer")
+        .field("RemainingTime", &Timer::RemainingTime)
+        .field("GUITimer", &Timer::GUITimer)
+        .field("IsPause", &Timer::IsPause)
+        .method("StartCountdown", &Timer::StartCountdown)
+        .method("StopCountdown", &Timer::StopCountdown);
+
+    registerType<CustomActionCamera>("CustomActionCamera")
+        .field("ActionCam", &CustomActionCamera::ActionCam)
+        .field("RemainingEnemies", &CustomActionCamera::RemainingEnemies)
+        .field("TotalEnemies", &CustomActionCamera::TotalEnemies);
+
+    registerType<GamePlayUI>("GamePlayUI")
+        .base<UIScreen>()
+        .field("ZoomFocusSign", &GamePlayUI::ZoomFocusSign)
+        .field("BulletEffect", &GamePlayUI::BulletEffect)
+        .field("ZoomSlider", &GamePlayUI::ZoomSlider)
+        .field("HowToPlayObject", &GamePlayUI::HowToPlayObject)
+        .field("EnemiesUI", &GamePlayUI::EnemiesUI)
+        .method("OnPauseButton", &GamePlayUI::OnPauseButton)
+        .method("DisableMiniMap", &GamePlayUI::DisableMiniMap);
+
+    registerType<GamePause>("GamePause").base<UIScreen>();
+
+    registerType<LoadingScreen>("LoadingScreen")
+        .base<UIScreen>()
+        .field("loadingPercentageText", &LoadingScreen::loadingPercentageText)
+        .field("sceneName", &LoadingScreen::sceneName);
+
+    registerType<Splash>("Splash")
+        .field("loadingBar", &Splash::loadingBar)
+        .field("loadingPercentageText", &Splash::loadingPercentageText);
+
+    registerMissionConsole();
+}
 
 }  // namespace mk::game

@@ -1,0 +1,21 @@
+#include "game/core/player.h"
+
+#include "engine/core/game_object.h"
+#include "game/core/game_manager.h"
+
+namespace mk {
+
+// The aiming and firing input component of the combat code, found by its registered name so
+// that the mission run does not depend on it being built.
+static constexpr std::string_view kInputComponent = "FPSInputControllerMobile";
+
+void Player::awake() { GameManager::player = Ref<Player>(this); }
+
+void Player::setInputEnabled(bool on) {
+    Player* p = GameManager::player.get();
+    if (!p) return;
+    for (auto& c : p->gameObject().components())
+        if (c->typeName() == kInputComponent) c->setEnabled(on);
+}
+
+}  // namespace mk
