@@ -6,7 +6,11 @@
 #include <thread>
 
 #include "engine/core/engine.h"
+#include "app/console_app.h"
 #include "engine/core/log.h"
+#include "engine/data/components.h"
+#include "engine/data/data_scenes.h"
+#include "engine/data/templates.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/renderer.h"
@@ -24,12 +28,10 @@ namespace {
 // Exit status for a platform that cannot start (no display, no GL 3.3, a broken shader).
 constexpr int kExitNoPlatform = 3;
 
-// The four scenes of the build list. Until their data files exist they start empty. "Demo"
+// The four scenes of the build list are the data files content/scenes/<Name>.json. "Demo"
 // comes after them, so build indices 0..3 stay the game's.
 void registerScenes(Engine& engine) {
-    auto empty = [](Engine&, Scene&, const std::shared_ptr<void>&) { return true; };
-    for (const char* name : {"Splash", "Menu", "GameSniper", "GameAssault"})
-        engine.scenes().addScene(name, empty);
+    for (const char* name : {"Splash", "Menu", "GameSniper", "GameAssault"}) addDataScene(engine, name);
     engine.scenes().addScene("Demo", [](Engine& e, Scene&, const std::shared_ptr<void>&) {
         buildDemoScene(e);
         return true;
@@ -121,6 +123,8 @@ int run(const Options& o) {
     if (o.seed) engine.random().seed(*o.seed);
     if (!startPlatform(engine, o)) return kExitNoPlatform;
     openPreferences(engine, o);
+    registerEngineComponents();
+    TemplateLibrary::of(engine).setContentDir(o.contentDir.empty() ? MK_DEFAULT_CONTENT_DIR : o.contentDir);
     registerScenes(engine);
 
     int first = 0;
@@ -132,6 +136,17 @@ int run(const Options& o) {
         }
     }
     engine.scenes().loadNow(first);
+
+    std::unique_ptr<Console> console;
+    if (!o.script.empty()) {
+        if (!Platform::of(engine).headless()) addWindowCommands();
+        std::string error;
+        console = openScriptConsole(engine, o.script, error);
+        if (!console) {
+            std::fprintf(stderr, "marksman: %s\n", error.c_str());
+            return 2;
+        }
+    }
 
     Platform& platform = Platform::of(engine);
     Renderer& renderer = Renderer::of(engine);
@@ -150,6 +165,8 @@ int run(const Options& o) {
     while (!engine.quitRequested()) {
         if (o.frames >= 0 && frames >= o.frames) break;
         if (o.quitAfter >= 0 && elapsed >= o.quitAfter) break;
+        // Script commands run between frames; the run ends after quit or the last command.
+        if (console && !console->betweenFrames()) break;
         float delta = step;
         if (!headless) {
             auto now = Clock::now();
@@ -169,7 +186,7 @@ int run(const Options& o) {
         if (headless) {
             elapsed += step;
             // Without a limit the headless loop keeps a real-time pace instead of spinning.
-            if (o.frames < 0 && o.quitAfter < 0) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(step));
+            if (o.frames < 0 && o.quitAfter < 0 && !console) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(step));
         } else {
             elapsed = std::chrono::duration<double>(Clock::now() - start).count();
             if (int fps = platform.targetFrameRate(); fps > 0)
@@ -184,7 +201,7 @@ int run(const Options& o) {
     }
     engine.prefs().flush();
     if (wantShot && renderer.screenshotFailures() > 0) return 1;
-    return 0;
+    return console ? console->exitStatus() : 0;
 }
 
 }  // namespace mk::app
