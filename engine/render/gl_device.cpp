@@ -1,6 +1,9 @@
 #include "engine/render/gl_device.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/render/mesh.h"
@@ -19,13 +22,33 @@ std::string desktopSource(const char* src) {
     return s;
 }
 
-bool compile(GLenum type, const char* file, GLuint& out, std::string& error) {
+// MK_SHADER_DIR (development): shaders are read from that directory instead of the copies built
+// into the program, so a shader can be edited without a rebuild.
+bool loadSource(const char* file, std::string& out, std::string& error) {
+    if (const char* dir = std::getenv("MK_SHADER_DIR"); dir && *dir) {
+        std::ifstream in(std::string(dir) + "/" + file, std::ios::binary);
+        if (!in) {
+            error = std::string("shader ") + file + " not found in MK_SHADER_DIR " + dir;
+            return false;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        out = ss.str();
+        return true;
+    }
     const char* src = shaderSource(file);
     if (!src) {
         error = std::string("shader ") + file + " is missing from the build";
         return false;
     }
-    std::string text = desktopSource(src);
+    out = src;
+    return true;
+}
+
+bool compile(GLenum type, const char* file, GLuint& out, std::string& error) {
+    std::string src;
+    if (!loadSource(file, src, error)) return false;
+    std::string text = desktopSource(src.c_str());
     const char* p = text.c_str();
     out = glCreateShader(type);
     glShaderSource(out, 1, &p, nullptr);
@@ -38,6 +61,8 @@ bool compile(GLenum type, const char* file, GLuint& out, std::string& error) {
         std::string first(log);
         if (auto nl = first.find('\n'); nl != std::string::npos) first.resize(nl);
         error = std::string("shader ") + file + " failed to compile: " + first;
+        glDeleteShader(out);
+        out = 0;
         return false;
     }
     return true;
@@ -56,7 +81,9 @@ bool link(GlProgram& prog, const char* vert, const char* frag, std::string& erro
         if (!linked) {
             char log[1024] = {};
             glGetProgramInfoLog(prog.id, sizeof log, nullptr, log);
-            error = std::string("shaders ") + vert + " + " + frag + " failed to link: " + log;
+            std::string first(log);
+            if (auto nl = first.find('\n'); nl != std::string::npos) first.resize(nl);
+            error = std::string("shaders ") + vert + " + " + frag + " failed to link: " + first;
             ok = false;
         }
     }

@@ -18,17 +18,11 @@ void eraseOne(std::vector<T*>& v, T* p) {
 
 RenderWorld& RenderWorld::of(Engine& engine) { return Renderer::of(engine).world(); }
 
-void RenderWorld::add(Camera& c) {
-    cameras_.push_back(&c);
-    camerasDirty_ = true;
-}
+void RenderWorld::add(Camera& c) { cameras_.push_back(&c); }
 void RenderWorld::remove(Camera& c) { eraseOne(cameras_, &c); }
 
 const std::vector<Camera*>& RenderWorld::cameras() {
-    if (camerasDirty_) {
-        // Depth may change at any time; the sort is cheap for the handful of cameras.
-        camerasDirty_ = false;
-    }
+    // Depth may change at any time; sorting the handful of cameras on each call is cheap.
     std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
         return a->depth != b->depth ? a->depth < b->depth : a->serial() < b->serial();
     });

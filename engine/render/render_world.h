@@ -42,7 +42,6 @@ public:
 
 private:
     std::vector<Camera*> cameras_;
-    bool camerasDirty_ = false;
     std::vector<MeshRenderer*> renderers_;
     std::vector<Light*> lights_;
     std::vector<LineRenderer*> lines_;

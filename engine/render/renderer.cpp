@@ -135,10 +135,8 @@ Renderer::Renderer(Platform& platform) : platform_(platform), frame_(std::make_u
     gl::contextCreated();
     ownsContextMark_ = true;
     device_ = std::make_unique<GlDevice>();
-    if (!device_->init(error_)) {
-        device_.reset();
-        Log::error(error_);
-    }
+    // The owner reports error() (the app prints it as its one line and exits).
+    if (!device_->init(error_)) device_.reset();
 }
 
 Renderer::~Renderer() {

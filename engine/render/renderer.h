@@ -54,8 +54,9 @@ struct RenderStats {
 
 class Renderer : public EngineSystem {
 public:
-    /// Use install(); a renderer drawing through the GL context of platform (or headless when the platform has
-    /// none). On a shader or GL failure `ok()` is false and `error()` holds one clear line.
+    /// Use install(); a renderer drawing through the GL context of platform (or headless when
+    /// the platform has none). On a shader or GL failure `ok()` is false, `error()` holds one
+    /// clear line for the owner to report, and the renderer draws nothing.
     explicit Renderer(Platform& platform);
     ~Renderer() override;
 

@@ -2,7 +2,12 @@
 // with Mesa's software renderer). Images are checked by regions and features, never bytes.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "app/app.h"
 #include "engine/anim/particle_system.h"
@@ -256,6 +261,77 @@ TEST_F(GlRender, ScreenshotToABadPathFailsCleanly) {
     engine.frame(1.f / 60);
     EXPECT_TRUE(std::filesystem::exists(good));
     EXPECT_GT(std::filesystem::file_size(good), 50u);
+}
+
+}  // namespace
+}  // namespace mk
+
+namespace mk {
+namespace {
+
+bool haveDisplay(std::string& why) {
+    std::string error;
+    WindowOptions o;
+    o.width = o.height = 64;
+    auto p = SdlPlatform::create(o, error);
+    why = error;
+    return p != nullptr;
+}
+
+// Bad outside input for the platform and the renderer: one clear line and a refusal, never a crash.
+TEST(GlRenderFailure, BrokenShaderStopsTheAppWithOneLineAndStatusThree) {
+    std::string why;
+    if (!haveDisplay(why)) GTEST_SKIP() << "no GL window here: " << why;
+    namespace fs = std::filesystem;
+    fs::path src = fs::path(MK_CONTENT_DIR).parent_path() / "engine/render/shaders";
+    fs::path dir = fs::path(MK_BINARY_DIR) / "broken_shaders";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& f : fs::directory_iterator(src)) fs::copy_file(f.path(), dir / f.path().filename());
+    {
+        std::ofstream out(dir / "mesh.frag", std::ios::trunc);
+        out << "#version 300 es\nprecision highp float;\nout vec4 c;\nvoid main() { c = undefinedThing; }\n";
+    }
+    setenv("MK_SHADER_DIR", dir.c_str(), 1);
+    {
+        Engine engine;
+        std::string error;
+        auto sdl = SdlPlatform::create(WindowOptions{}, error);
+        ASSERT_TRUE(sdl) << error;
+        auto* platform = static_cast<SdlPlatform*>(engine.addSystem(std::move(sdl)));
+        Renderer& r = Renderer::install(engine, *platform);
+        EXPECT_FALSE(r.ok());
+        EXPECT_NE(r.error().find("mesh.frag"), std::string::npos) << r.error();
+        EXPECT_EQ(r.error().find('\n'), std::string::npos) << r.error();
+        engine.frame(1.f / 60);  // a failed renderer draws nothing, and does not crash
+    }
+    app::Options o;
+    o.frames = 1;
+    EXPECT_EQ(app::run(o), 3);
+    unsetenv("MK_SHADER_DIR");
+}
+
+TEST(GlRenderFailure, WithoutOpenGl33TheGameSaysSoInOneLineAndExitsWithThree) {
+    std::string why;
+    if (!haveDisplay(why)) GTEST_SKIP() << "no GL window here: " << why;
+    namespace fs = std::filesystem;
+    fs::path game = fs::path(MK_BINARY_DIR) / "marksman";
+    if (!fs::exists(game)) GTEST_SKIP() << "marksman is not built";
+    // A fresh process: Mesa reads its version override once. SDL stays on X11 so it does not
+    // settle for its offscreen driver.
+    std::string cmd = "MESA_GL_VERSION_OVERRIDE=3.0 SDL_VIDEODRIVER=x11 '" + game.string() +
+                      "' --frames 1 --data-dir '" + (fs::path(MK_BINARY_DIR) / "gl30-data").string() + "' 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    if (WEXITSTATUS(status) == 0) GTEST_SKIP() << "this driver ignores MESA_GL_VERSION_OVERRIDE";
+    EXPECT_EQ(WEXITSTATUS(status), 3) << out;
+    EXPECT_NE(out.find("marksman: OpenGL 3.3"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
 }  // namespace
