@@ -1,5 +1,6 @@
 #include "game/core/game_manager.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/methods.h"
 #include "game/core/ui_manager.h"
 
@@ -36,8 +37,8 @@ void GameManager::OnRewardedVideoAdCompleted() {
 
 void GameManager::playButtonSound() {
     GameManager* gm = Instance();
-    if (!gm || !gm->buttonSound) return;
-    // Filled in once the audio module provides AudioSource.
+    if (!gm) return;
+    if (AudioSource* s = gm->buttonSound.get()) s->play();
 }
 
 GAME_STATUS GameManager::status() {

@@ -1,3 +1,4 @@
+#include "engine/audio/audio_source.h"
 #include "engine/data/type_builder.h"
 #include "engine/tween/ease.h"
 #include "game/core/game_manager.h"
@@ -60,6 +61,7 @@ void registerCore() {
         .field("selectedGun", &GameManager::selectedGun)
         .field("adShownOnLevelSelection", &GameManager::adShownOnLevelSelection)
         .field("mode", &GameManager::mode)
+        .field("buttonSound", &GameManager::buttonSound)
         .method("OnRewardedVideoAdCompleted", &GameManager::OnRewardedVideoAdCompleted);
 
     registerType<InitPreferences>("InitPreferences");

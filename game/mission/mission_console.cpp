@@ -1,9 +1,9 @@
 #include "game/mission/mission_console.h"
 
-#include <cstdio>
 
 #include "engine/core/engine.h"
 #include "engine/core/methods.h"
+#include "engine/data/console.h"
 #include "game/core/game_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/mission/game_controller.h"
@@ -14,16 +14,6 @@
 namespace mk {
 
 namespace {
-
-std::string line(std::string_view name, const std::string& value) {
-    return std::string(name) + " " + value + "\n";
-}
-
-std::string number(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
 
 // The damage components of the combat code, called by name so the command works before and
 // after they exist.
@@ -38,36 +28,42 @@ Component* damageComponent(GameObject& g) {
 
 }  // namespace
 
-std::string missionStatusReport(Engine& engine) {
-    std::string out;
-    GameManager* gm = GameManager::Instance();
-    if (!gm) {
-        out += "GameManager none\n";
+nlohmann::json missionStatus(Engine& engine) {
+    nlohmann::json out = nlohmann::json::object();
+    if (GameManager* gm = GameManager::Instance()) {
+        out["gameStatus"] = std::string(statusName(gm->gameStatus));
+        out["GameMode"] = std::string(modeName(gm->GameMode));
+        out["currentLevel"] = gm->currentLevel;
+        out["selectedGun"] = gm->selectedGun;
+        out["mode"] = gm->mode;
+        out["levelStars"] = gm->levelStars;
+        out["levelRemainingTime"] = gm->levelRemainingTime;
+        out["isReadyToFinish"] = gm->isReadyToFinish;
+        out["isSound"] = gm->isSound;
     } else {
-        out += line("gameStatus", std::string(statusName(gm->gameStatus)));
-        out += line("GameMode", std::string(modeName(gm->GameMode)));
-        out += line("currentLevel", std::to_string(gm->currentLevel));
-        out += line("selectedGun", std::to_string(gm->selectedGun));
-        out += line("mode", std::to_string(gm->mode));
-        out += line("levelStars", std::to_string(gm->levelStars));
-        out += line("levelRemainingTime", std::to_string(gm->levelRemainingTime));
-        out += line("isReadyToFinish", gm->isReadyToFinish ? "true" : "false");
-        out += line("isSound", gm->isSound ? "true" : "false");
+        out["gameStatus"] = nullptr;
     }
     const UIManager* ui = GameManager::UI.get();
-    out += line("screen", ui ? std::string(screenName(ui->CurrentScreen)) : "none");
-    out += line("lastScreen", ui ? std::string(screenName(ui->LastScreen)) : "none");
-    out += line("timeScale", number(engine.timeScale()));
-    if (const Timer* t = GameManager::TIMER.get())
-        out += line("countdown", Timer::format(t->RemainingTime) + " (" + number(t->RemainingTime) +
-                                     (t->IsPause ? ", paused" : "") +
-                                     (t->running() ? ", running" : ", idle") + ")");
-    else
-        out += line("countdown", "none");
+    out["screen"] = ui ? nlohmann::json(std::string(screenName(ui->CurrentScreen))) : nlohmann::json();
+    out["lastScreen"] = ui ? nlohmann::json(std::string(screenName(ui->LastScreen))) : nlohmann::json();
+    out["timeScale"] = engine.timeScale();
+    if (const Timer* t = GameManager::TIMER.get()) {
+        out["countdown"] = Timer::format(t->RemainingTime);
+        out["RemainingTime"] = t->RemainingTime;
+        out["IsPause"] = t->IsPause;
+        out["countdownRunning"] = t->running();
+    } else {
+        out["countdown"] = nullptr;
+    }
     const GameController* c = GameManager::CONTROLLER.get();
-    if (const Level* level = c ? c->currentLevel() : nullptr)
-        out += line("enemies", std::to_string(level->RemainingEnemies()) + " / " +
-                                   std::to_string(level->TotalEnemies));
+    if (const Level* level = c ? c->currentLevel() : nullptr) {
+        out["enemies"] = std::to_string(level->RemainingEnemies()) + " / " + std::to_string(level->TotalEnemies);
+        out["RemainingEnemies"] = level->RemainingEnemies();
+        out["TotalEnemies"] = level->TotalEnemies;
+        out["LevelTime"] = level->LevelTime;
+    } else {
+        out["enemies"] = nullptr;
+    }
     return out;
 }
 
@@ -107,7 +103,32 @@ bool killEnemy(Engine& engine, std::string_view path, std::string& message) {
 }
 
 namespace game {
-void registerMissionConsole() {}
+
+void registerMissionConsole() {
+    Console::addCommand(
+        "status",
+        [](Console& c, const Console::Args& a) -> Console::Outcome {
+            nlohmann::json all = missionStatus(c.engine());
+            if (a.size() == 1) return ConsoleReply::of(all);
+            if (a.size() > 2 || !all.contains(a[1])) {
+                std::string names;
+                for (auto& [k, v] : all.items()) names += (names.empty() ? "" : ", ") + k;
+                return ConsoleReply::fail("usage: status [FIELD]; fields: " + names);
+            }
+            return ConsoleReply::of(all[a[1]]);
+        },
+        "status [FIELD]", true);
+    Console::addCommand(
+        "kill",
+        [](Console& c, const Console::Args& a) -> Console::Outcome {
+            if (a.size() != 2) return ConsoleReply::fail("usage: kill PATH (the enemy's object path)");
+            std::string message;
+            if (!killEnemy(c.engine(), a[1], message)) return ConsoleReply::fail(message);
+            return ConsoleReply::of(message);
+        },
+        "kill PATH");
+}
+
 }  // namespace game
 
 }  // namespace mk

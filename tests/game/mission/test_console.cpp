@@ -1,5 +1,6 @@
 // The console's status report and the kill test hook.
 #include "engine/core/methods.h"
+#include "engine/data/console.h"
 #include "game/mission/mission_console.h"
 #include "tests/game/mission/mission_fixture.h"
 
@@ -23,11 +24,17 @@ TEST_F(Console, StatusNamesTheStateAScenarioChecks) {
     build({{120, 3}});
     frames(1);
     seconds(1);
-    const std::string s = missionStatusReport(engine);
-    for (const char* want : {"gameStatus GAME_PLAY\n", "GameMode Sniper\n", "currentLevel 1\n",
-                             "selectedGun 1\n", "mode 1\n", "screen GAME_PLAY\n", "timeScale 1\n",
-                             "countdown 01:59 (119, running)\n", "enemies 3 / 3\n"})
-        EXPECT_NE(s.find(want), std::string::npos) << want << " in\n" << s;
+    const nlohmann::json s = missionStatus(engine);
+    EXPECT_EQ(s["gameStatus"], "GAME_PLAY");
+    EXPECT_EQ(s["GameMode"], "Sniper");
+    EXPECT_EQ(s["currentLevel"], 1);
+    EXPECT_EQ(s["selectedGun"], 1);
+    EXPECT_EQ(s["mode"], 1);
+    EXPECT_EQ(s["screen"], "GAME_PLAY");
+    EXPECT_EQ(s["timeScale"], 1.0);
+    EXPECT_EQ(s["countdown"], "01:59");
+    EXPECT_EQ(s["countdownRunning"], true);
+    EXPECT_EQ(s["enemies"], "3 / 3");
 }
 
 TEST_F(Console, KillLowersTheCountAndTheCounterAndRemovesTheEnemy) {
@@ -65,7 +72,32 @@ TEST_F(Console, KillWithoutAMissionSaysSo) {
     EXPECT_FALSE(killEnemy(engine, "Lone", msg));
     EXPECT_NE(msg.find("no mission"), std::string::npos);
     EXPECT_TRUE(lone->activeSelf());
-    EXPECT_NE(missionStatusReport(engine).find("countdown none"), std::string::npos);
+    EXPECT_TRUE(missionStatus(engine)["countdown"].is_null());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Console, TheCommandsAnswerThroughTheConsole) {
+    game::registerMissionConsole();
+    build({{120, 3}});
+    frames(2);
+    std::vector<nlohmann::json> out;
+    mk::Console console(engine, [&](const std::string& l) { out.push_back(nlohmann::json::parse(l)); });
+    console.runLine("status gameStatus");
+    console.runLine("kill EnemiesGroup/Level1/Enemies/Enemy2");
+    console.runLine("expect status enemies == \"2 / 3\"");
+    console.runLine("kill Nowhere");
+    console.runLine("status nonsense");
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(out[0]["value"], "GAME_PLAY");
+    EXPECT_TRUE(out[1]["ok"].get<bool>()) << out[1].dump();
+    EXPECT_TRUE(out[2]["ok"].get<bool>()) << out[2].dump();
+    EXPECT_FALSE(out[3]["ok"].get<bool>());
+    EXPECT_NE(out[3]["reason"].get<std::string>().find("no object"), std::string::npos);
+    EXPECT_FALSE(out[4]["ok"].get<bool>());
+    EXPECT_NE(out[4]["reason"].get<std::string>().find("countdown"), std::string::npos);
 }
 
 }  // namespace
