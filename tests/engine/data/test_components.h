@@ -12,6 +12,11 @@ namespace mk::test {
 
 enum class Team { Red = 0, Blue = 1, Green = 5 };
 
+/// An asset kind for the tests (the asset kit registers meshes, clips... the same way).
+struct TestMesh {
+    int triangles = 0;
+};
+
 struct Health : Component {
     int hp = 100;
     float armor = 0;
@@ -24,6 +29,7 @@ struct Health : Component {
     Quat facing;
     std::vector<int> waves;
     TemplateRef drop;
+    std::shared_ptr<TestMesh> mesh;
     // Refs as seen when awake ran: they must already be set.
     bool targetSetAtAwake = false;
     Ref<GameObject> target;
@@ -70,6 +76,9 @@ inline void registerTestComponents() {
     static bool done = false;
     if (done) return;
     done = true;
+    AssetRegistry::global().setKindName<TestMesh>("mesh");
+    AssetRegistry::global().add("Rifle", std::make_shared<TestMesh>(TestMesh{1200}));
+    AssetRegistry::global().add("Tank", std::make_shared<TestMesh>(TestMesh{5000}));
     registerEnum<Team>("Team", {{"Red", 0}, {"Blue", 1}, {"Green", 5}});
     registerType<Health>("Health")
         .field("hp", &Health::hp)
@@ -83,6 +92,7 @@ inline void registerTestComponents() {
         .field("facing", &Health::facing)
         .field("waves", &Health::waves)
         .field("drop", &Health::drop)
+        .field("mesh", &Health::mesh)
         .field("target", &Health::target)
         .method("ApplyDamage", &Health::ApplyDamage)
         .method("Heal", &Health::Heal);

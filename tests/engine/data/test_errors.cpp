@@ -93,6 +93,8 @@ TEST_F(ErrorTest, EachFaultIsReportedWithFilePathAndExpectation) {
          "/objects/0/overrides/Body/Health: object \"Body\" of template \"Soldier\" has no Health"},
         {"unknown template field", R"({"objects": [{"components": {"Health": {"drop": "Nothing"}}}]})",
          "/drop: cannot use template \"Nothing\""},
+        {"unknown asset", R"({"objects": [{"components": {"Health": {"mesh": "Rifel"}}}]})",
+         "/objects/0/components/Health/mesh: no mesh named \"Rifel\" (did you mean Rifle?)"},
         {"bad template name", R"({"objects": [{"template": "../etc/passwd"}]})", "is not a template name"},
         {"deep nesting", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
                          "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["

@@ -41,7 +41,7 @@ TEST_F(LoaderTest, ObjectsTransformsAndEveryValueKind) {
          "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
          "components": {"Health": {"hp": 7, "armor": 0.5, "boss": true, "label": "x",
              "team": "Green", "size": [3, 4], "offset": [1, 0, -1], "tint": "#ff000080",
-             "facing": [0, 180, 0], "waves": [1, 2, 3], "enabled": false}},
+             "facing": [0, 180, 0], "waves": [1, 2, 3], "mesh": "Tank", "enabled": false}},
          "children": [{"name": "Child", "components": {"Health": {"team": 1}}}]}
     ]})");
     GameObject* a = engine.findByPath("A");
@@ -65,6 +65,8 @@ TEST_F(LoaderTest, ObjectsTransformsAndEveryValueKind) {
     EXPECT_EQ(h->tint.g, 0.f);
     EXPECT_NEAR(h->facing.eulerAngles().y, 180.f, 1e-3);
     EXPECT_EQ(h->waves, (std::vector<int>{1, 2, 3}));
+    ASSERT_TRUE(h->mesh);
+    EXPECT_EQ(h->mesh->triangles, 5000);
     EXPECT_FALSE(h->enabled());
     EXPECT_EQ(a->find("Child")->getComponent<Health>()->team, Team::Blue);
 }
