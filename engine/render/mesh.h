@@ -17,7 +17,8 @@
 
 namespace mk {
 
-struct Bounds {
+/// Axis-aligned box around a mesh, object space (metres).
+struct MeshBounds {
     Vec3 min{}, max{};
     Vec3 center() const { return (min + max) * 0.5f; }
     Vec3 size() const { return max - min; }
@@ -39,7 +40,7 @@ public:
     void recalculateNormals();
     /// Recomputes bounds; call after editing positions (markChanged does it).
     void recalculateBounds();
-    const Bounds& bounds() const { return bounds_; }
+    const MeshBounds& bounds() const { return bounds_; }
     /// Flips triangles whose winding disagrees with their vertex normals.
     void orientToNormals();
     /// Fills missing normals/uvs/colours, drops indices out of range, recomputes the bounds and
@@ -59,7 +60,7 @@ public:
     ~Mesh();
 
 private:
-    Bounds bounds_;
+    MeshBounds bounds_;
     uint32_t version_ = 1;
 };
 

@@ -91,7 +91,7 @@ bool sphereVisible(const Plane planes[6], Vec3 c, float r) {
 
 // World bounding sphere of a mesh under a model matrix.
 void worldSphere(const Mesh& mesh, const Mat4& model, Vec3& center, float& radius) {
-    const Bounds& b = mesh.bounds();
+    const MeshBounds& b = mesh.bounds();
     center = model.transformPoint(b.center());
     float sx = Vec3{model.m[0], model.m[1], model.m[2]}.length();
     float sy = Vec3{model.m[4], model.m[5], model.m[6]}.length();
