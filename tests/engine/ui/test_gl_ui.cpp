@@ -2,6 +2,10 @@
 // software renderer). Checks features of the image — where text has ink — never bytes.
 #include <gtest/gtest.h>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "engine/core/engine.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/camera.h"
@@ -24,6 +28,12 @@ public:
 };
 
 TEST(GlUi, TextImageAndGuiLabelReachThePixels) {
+#ifdef __SANITIZE_ADDRESS__
+    // The system's D-Bus client and Mesa's software rasteriser keep small blocks until exit;
+    // they are not ours to free, so the sanitizer build's leak check skips what this GL test
+    // allocates (the headless ui_tests keep the check for all of the UI code).
+    __lsan::ScopedDisabler noLeakCheck;
+#endif
     Engine engine;
     WindowOptions o;
     o.width = 320;
