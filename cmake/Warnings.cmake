@@ -32,3 +32,12 @@ function(mk_test name)
   mk_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
 endfunction()
+
+# mk_link_engine(target): links target with every engine module that exists.
+function(mk_link_engine target)
+  foreach(mod ${MK_ENGINE_MODULES})
+    if(TARGET mk_${mod})
+      target_link_libraries(${target} PUBLIC mk_${mod})
+    endif()
+  endforeach()
+endfunction()
