@@ -207,6 +207,7 @@ void UiSystem::press(int id, Vec2 pos) {
     np.handler = hit.handler;
     np.onUi = hit.graphic != nullptr;
     np.pressPosition = pos;
+    np.lastPosition = pos;
     np.seen = true;
     pointers_.push_back(np);
     if (Selectable* h = hit.handler) {
@@ -250,12 +251,19 @@ void UiSystem::beginFrame(Engine& engine) {
                 press(id, t.position);
                 break;
             case TouchPhase::Moved:
-            case TouchPhase::Stationary:
-                if (Pointer* p = findPointer(id)) {
-                    p->seen = true;
-                    drag(*p, t.position, t.phase == TouchPhase::Moved);
+            case TouchPhase::Stationary: {
+                Pointer* p = findPointer(id);
+                // A finger we never saw begin (its press was written between two frames, so
+                // the platform's frame start already made it stationary) is pressed now.
+                if (!p) {
+                    press(id, t.position);
+                    break;
                 }
+                p->seen = true;
+                p->lastPosition = t.position;
+                drag(*p, t.position, t.phase == TouchPhase::Moved);
                 break;
+            }
             case TouchPhase::Ended:
             case TouchPhase::Canceled: {
                 const bool click = t.phase == TouchPhase::Ended;
@@ -273,12 +281,14 @@ void UiSystem::beginFrame(Engine& engine) {
             }
         }
     }
-    // Fingers that vanished without an end (focus lost, input reset) are cancelled.
-    for (auto& p : pointers_)
-        if (!p.seen) {
-            Pointer copy = p;
-            release(copy, copy.pressPosition, false);
-            finished.push_back(p.fingerId);
+    // A finger that vanished without an end phase ended between two frames (the platform's
+    // frame start drops ended touches): it is released where it was last seen. A lost focus
+    // or a cancel shows up as a Canceled phase and never gets here.
+    for (size_t i = 0; i < pointers_.size(); ++i)
+        if (!pointers_[i].seen) {
+            Pointer copy = pointers_[i];
+            finished.push_back(copy.fingerId);
+            release(copy, copy.lastPosition, true);
         }
     std::erase_if(pointers_, [&](const Pointer& p) {
         return std::find(finished.begin(), finished.end(), p.fingerId) != finished.end();

@@ -10,7 +10,9 @@
 ///    blocksRaycasts off — and from it to the nearest enabled Selectable on that object or a
 ///    parent (the press stops at a non-interactable one, which does nothing). Moving fingers
 ///    drag that control; a release over the same control clicks it; a cancelled touch never
-///    clicks. A touch that began and ended within one frame is a press and a release.
+///    clicks. A touch that began and ended within one frame is a press and a release; a touch
+///    first seen already stationary (its begin fell between two frames) is pressed then, and
+///    one that disappears without an end phase is released where it was last seen.
 ///  - render (order kRenderOrderUi, after the 3D cameras): root canvases by sortingOrder (ties:
 ///    the order they were enabled), each tree depth first; then the GUI passes (see Gui).
 /// Main thread only.
@@ -110,6 +112,7 @@ private:
         Ref<Selectable> handler;
         bool onUi = false;
         Vec2 pressPosition;
+        Vec2 lastPosition;
         bool seen = false;
     };
     void press(int id, Vec2 pos);

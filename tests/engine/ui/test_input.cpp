@@ -126,11 +126,20 @@ TEST_F(InputTest, ButtonClicksOnReleaseOverTheSameButton) {
     step([](Input& in) { in.mouseButtonChanged(0, false); });
     EXPECT_EQ(a, 3);
 
+    // Input written between frames (the platform's frame start then makes a new touch
+    // stationary and drops an ended one before the UI sees it) still clicks once.
+    input().touchBegan(0, {50, 50});
+    frame();
+    input().touchEnded(0, {50, 50});
+    frame();
+    frame();
+    EXPECT_EQ(a, 4);
+
     // A button deactivated while held does not click on release.
     down({50, 50});
     btn->gameObject().setActive(false);
     up({50, 50});
-    EXPECT_EQ(a, 3);
+    EXPECT_EQ(a, 4);
 }
 
 TEST_F(InputTest, TwoFingersPressTwoButtons) {
