@@ -148,8 +148,11 @@ public:
 
     // Keys that plain objects and template instances share. Returns false for other keys.
     bool parseCommonKey(const std::string& k, const Json& v, const std::string& p, ObjectDesc& out) {
-        if (k == "name") out.name = string(v, p);
-        else if (k == "tag") out.tag = string(v, p);
+        if (k == "name") {
+            out.name = string(v, p);
+            // Paths are names joined by '/', so a name holding one could never be found.
+            if (out.name.find('/') != std::string::npos) fail(p, "an object name cannot contain '/', got " + kindOf(v));
+        } else if (k == "tag") out.tag = string(v, p);
         else if (k == "layer") {
             int l = integer(v, p);
             if (l < 0 || l > 31) fail(p, "expected a layer 0..31, got " + kindOf(v));

@@ -60,6 +60,7 @@ TEST_F(ErrorTest, EachFaultIsReportedWithFilePathAndExpectation) {
         {"unknown enum number", R"({"objects": [{"components": {"Health": {"team": 3}}}]})",
          "/team: expected a name or number of Team (Red, Blue, Green), got the integer 3"},
         {"bad colour", R"({"objects": [{"components": {"Health": {"tint": "#12"}}}]})", "/tint: expected a colour"},
+        {"slash in a name", R"({"objects": [{"name": "a/b"}]})", "/objects/0/name: an object name cannot contain '/'"},
         {"layer range", R"({"objects": [{"layer": 40}]})", "/objects/0/layer: expected a layer 0..31"},
         {"unknown method", R"({"objects": [{"name": "M", "components": {"LevelSelection": {}}},
             {"components": {"Clicker": {"onClick": [
