@@ -1,0 +1,128 @@
+#pragma once
+/// The bullet camera: a camera of its own in the mission scene that takes over the screen when
+/// a fired bullet is about to reach an enemy, flies beside it, slows time and shows the impact,
+/// then hands back to the scope. Presets (AS_ActionPreset subclasses, entry 0 for ordinary
+/// shots, entry 1 for the last enemy) turn the bullet's events into the calls below.
+///
+/// Time: presets request a time scale for a span of real time (Slowmotion); each frame the time
+/// scale moves half-way toward the request and the physics step shrinks with it, and when the
+/// request runs out the scale eases back to 1. All durations here count real time, so slow
+/// motion does not stretch them.
+///
+/// Pause and the bullet camera never fight over the time scale: the camera steers it only while
+/// the game is in GAME_PLAY (or when the scene has no game manager). Pause, the result and game
+/// over screens own it outside GAME_PLAY; after a resume the camera picks up its request where
+/// it stands. When a request ends the camera always brings the scale back to 1, even with
+/// `HaveAnotherTimeSytem` set, and a camera switched off in the middle of a shot hands the
+/// screen back and resets time (in GAME_PLAY) rather than leave the game in slow motion.
+///
+/// Taking over the screen saves the enabled state of every camera in the scene and of its audio
+/// listener and switches them off; the hand-back restores each one that still exists.
+/// Main thread only: per frame (time, action end), per physics step (placement, wall test).
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "game/combat/bullet_links.h"
+
+namespace mk {
+
+class AS_ActionPreset;
+class Camera;
+class Light;
+
+class AS_ActionCamera : public Component, public BulletCameraSource {
+public:
+    std::string_view typeName() const override { return "AS_ActionCamera"; }
+
+    // --- fields (scene data where it makes sense, state otherwise) ---
+    std::vector<Ref<AS_ActionPreset>> ActionPresets;  ///< 0: ordinary shots, 1: the last enemy
+    float FOVTarget = 60.f;            ///< field of view the camera blends toward (degrees)
+    Ref<GameObject> ObjectLookAt;      ///< kept in view (the bullet while following)
+    Ref<GameObject> ObjectFollowing;
+    Ref<GameObject> ObjectLookAtRoot;  ///< root object of the detected target
+    Vec3 PositionHit{};                ///< last hit point
+    float Raduis = 5.f;                ///< unused
+    float TimeDuration = 2.f;          ///< real seconds the current action lasts
+    float SlowTimeDuration = 2.f;      ///< real seconds the current time request lasts
+    bool RandomIndex = true;           ///< unused
+    int32_t PresetIndex = 0;           ///< unused
+    bool InAction = false;
+    bool Detected = false;
+    bool HitTarget = false;
+    float TimeChangeSpeed = 10.f;      ///< unused
+    float timeTemp = 0.f;              ///< real time the action started
+    float slowtimeTemp = 0.f;          ///< real time the time request started
+    float timeScaleTarget = 1.f;
+    bool timeSetByASK = false;         ///< a time request is active
+    bool HaveAnotherTimeSytem = false; ///< steer time only while a request is active
+    bool cameraTemp = false;           ///< the other cameras are off and saved
+    bool Follow = false;               ///< keep placed behind the look-at point
+    float Length = 15.f;               ///< distance behind the look-at point (metres)
+    float LengthMult = 1.f;
+    float lengthCast = 0.f;            ///< current distance (shortened by walls)
+    float Damping = 10.f;              ///< position smoothing (1 or more: jump each step)
+    int32_t IgnoreCameraLayer = 11;    ///< layer that never blocks the camera
+    float ColliderOffset = 1.f;        ///< extra length of the wall test
+    Ref<Light> SpotLight;              ///< follows MainCamera's enabled state
+    Ref<Camera> MainCamera;            ///< own camera (first run)
+    float fovTemp = 60.f;              ///< own field of view at first run
+    Vec3 CameraOffset{};
+    Vec3 LookAtOffset{};
+    Vec3 cameraPosition{};
+    Vec3 lookAtPosition{};
+    bool CollisionEnabled = true;
+    bool onWallCollision = false;
+
+    /// The unscaled physics step (set by the first camera that starts).
+    static float initialFixedTimeStep;
+
+    // --- interface ---
+    /// The preset for the next bullet: entry 1 while fewer than 2 enemies remain, else entry 0.
+    BulletEventReceiver* GetPresets() override;
+    AS_ActionPreset* presetFor(int32_t remainingEnemies) const;
+    /// Starts an action of actionduration real seconds and takes over the screen.
+    void ActionBullet(float actionduration);
+    /// Takes over the screen with its own camera and audio listener.
+    void setTarget();
+    void SetLookAtPosition(Vec3 pos);
+    /// Requests timescale for slowduration real seconds.
+    void Slowmotion(float timescale, float slowduration);
+    /// The same, only when timescale differs from the current request.
+    void SlowmotionOnce(float timescale, float slowduration);
+    /// The same, also setting the time scale at once.
+    void SlowmotionNow(float timescale, float slowduration);
+    void TimeSet(float scale);
+    void TimeSetNow(float scale);
+    void SetFOV(float target, bool blend);
+    void SetPosition(Vec3 position, bool blend);
+    /// Places the camera Length × LengthMult behind position along its view.
+    void SetPositionDistance(Vec3 position, bool blend);
+    /// Ends the action and hands the screen back.
+    void ClearTarget();
+    void ResetFOV() { FOVTarget = fovTemp; }
+
+    /// The scene's camera (the first live one), or nullptr.
+    static AS_ActionCamera* find(Engine& engine);
+
+    void start() override;
+    void update() override;
+    void fixedUpdate() override;
+    void onDisable() override;
+
+private:
+    bool ownsTime() const;
+    void setTimeScale(float s);
+    void takeOver();
+    void restore();
+    Camera* ownCamera() const;
+
+    std::vector<Ref<Camera>> cams_;
+    std::vector<bool> cameraEnabledTemp_;
+    std::vector<bool> audiolistenerEnabledTemp_;
+    bool releasing_ = false;  // a request ended; easing back to 1
+};
+
+}  // namespace mk

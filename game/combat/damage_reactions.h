@@ -1,0 +1,78 @@
+#pragma once
+/// Small components that react to shots and deaths, placed by scene data:
+///   customDamage            an exploding prop: the player's bullet entering its trigger
+///                           switches on `explosion` and removes the prop 1 s later
+///   tARGETS                 a breakable target: removed 0.1 s after an enemy bullet touches it
+///   InstansiateHeadShotText the "HEADSHOT" / body-shot pop-ups on the canvas
+///   blackmaterial           burns a destroyed vehicle black once its health bar reads 0
+///   BillBoard               keeps its object turned toward a target (health bars, labels)
+///   DestroyMe               removes its object when a binding calls ItsDestroyTime
+///   RandomVoice             plays one random clip of a list each time it is activated
+/// Main thread only.
+
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/component.h"
+#include "engine/data/field_codec.h"
+
+namespace mk {
+
+class Slider;
+class AudioSource;
+
+class customDamage : public Component {
+public:
+    std::string_view typeName() const override { return "customDamage"; }
+    Ref<GameObject> explosion;  ///< switched on when the bullet arrives
+    void onTriggerEnter(Collider& other) override;
+};
+
+class tARGETS : public Component {
+public:
+    std::string_view typeName() const override { return "tARGETS"; }
+    void onCollisionEnter(const Collision& c) override;
+};
+
+class InstansiateHeadShotText : public Component {
+public:
+    std::string_view typeName() const override { return "InstansiateHeadShotText"; }
+    TemplateRef HeadShotImage;
+    TemplateRef BodyShotImage;
+    void HeadShot();
+    void BodyShot();
+    /// Creates a pop-up template at the world origin with no rotation and puts it under the
+    /// object tagged "Canvas", keeping its world placement (no canvas: it stays a root).
+    /// nullptr when the template is empty or cannot be made.
+    static GameObject* createOnCanvas(Engine& engine, const TemplateRef& popup);
+};
+
+class blackmaterial : public Component {
+public:
+    std::string_view typeName() const override { return "blackmaterial"; }
+    Ref<Slider> ss;  ///< the vehicle's health bar
+    void update() override;
+};
+
+class BillBoard : public Component {
+public:
+    std::string_view typeName() const override { return "BillBoard"; }
+    Ref<Transform> target;
+    void update() override;
+};
+
+class DestroyMe : public Component {
+public:
+    std::string_view typeName() const override { return "DestroyMe"; }
+    void ItsDestroyTime();
+};
+
+class RandomVoice : public Component {
+public:
+    std::string_view typeName() const override { return "RandomVoice"; }
+    Ref<AudioSource> randomSound;
+    std::vector<AudioClipPtr> audioSources;  ///< clips to choose from
+    void onEnable() override;
+};
+
+}  // namespace mk

@@ -1,0 +1,41 @@
+#pragma once
+/// The on-screen score counter of a mission scene, drawn in the immediate-mode GUI pass:
+/// "SCORE n" and "BEST n M." in the top-left corner, and for 3 s of real time after each kill a
+/// centred pop-up with the shot's distance and the points it paid. Kills report to it through
+/// DamageManager::reportScore; without one in the scene scoring does nothing. Main thread only.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/ui/gui.h"
+
+namespace mk {
+
+class ScoreManager : public Component {
+public:
+    std::string_view typeName() const override { return "ScoreManager"; }
+
+    // --- fields ---
+    std::shared_ptr<GuiSkin> skin;  ///< labels' skin (font); default skin when empty
+    int32_t Score = 0;              ///< points so far
+    float BestDistance = 0.f;       ///< longest kill shot (metres)
+    float lastestDistance = 0.f;    ///< distance of the last kill shot (metres)
+    float timeTemp = 0.f;           ///< real time the pop-up was shown (seconds)
+    bool showdistance = false;      ///< the pop-up is up
+    int32_t scorePlus = 0;          ///< points of the last kill
+
+    /// Seconds of real time the pop-up stays.
+    static constexpr float kPopupSeconds = 3.f;
+
+    /// The multiplier of a shot distance: 1 up to 500, 2 up to 1000, 5 up to 1500, 10 beyond.
+    static int32_t distanceMultiplier(float distance);
+    /// Pays (distance × 0.1 truncated + 1) × score × multiplier and shows the pop-up.
+    void AddScore(int32_t score, float distance);
+
+    /// Hides the pop-up 3 s after it was shown.
+    void update() override;
+    void onGUI() override;
+};
+
+}  // namespace mk
