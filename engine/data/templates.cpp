@@ -93,11 +93,20 @@ void TemplateLibrary::clearCache() {
 }
 
 bool TemplateLibrary::validName(std::string_view n) {
-    if (n.empty() || n.size() > 128 || n == "." || n == ".." || n.front() == '.') return false;
-    for (char c : n) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                  c == '-' || c == '.' || c == ' ';
-        if (!ok) return false;
+    if (n.empty() || n.size() > 128) return false;
+    // Folders inside templates/ are allowed ("ragdolls/Soldier"); nothing may climb out of it.
+    size_t start = 0;
+    while (start <= n.size()) {
+        size_t slash = n.find('/', start);
+        std::string_view seg = n.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (seg.empty() || seg.front() == '.') return false;
+        for (char c : seg) {
+            bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                      c == '-' || c == '.' || c == ' ';
+            if (!ok) return false;
+        }
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
     }
     return true;
 }

@@ -45,7 +45,8 @@ public:
                                                     std::string& error) override;
     bool hasTemplate(const std::string& name, DataParser& parser, std::string& error) override;
 
-    /// Template names are file names: letters, digits, '_', '-', '.', ' ' (no path separators).
+    /// Template names are file names below templates/: letters, digits, '_', '-', '.', ' ', and
+    /// '/' between folder names; no part may be empty or start with '.'.
     static bool validName(std::string_view name);
 
 private:

@@ -97,6 +97,7 @@ TEST_F(ErrorTest, EachFaultIsReportedWithFilePathAndExpectation) {
         {"unknown asset", R"({"objects": [{"components": {"Health": {"mesh": "Rifel"}}}]})",
          "/objects/0/components/Health/mesh: no mesh named \"Rifel\" (did you mean Rifle?)"},
         {"bad template name", R"({"objects": [{"template": "../etc/passwd"}]})", "is not a template name"},
+        {"template name climbing out", R"({"objects": [{"template": "ragdolls/../../x"}]})", "is not a template name"},
         {"deep nesting", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
                          "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
                          "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",

@@ -157,6 +157,9 @@ TEST_F(LoaderTest, RuntimeInstantiationUsesTheCachedTemplate) {
 }
 
 TEST_F(LoaderTest, TemplateFieldsAndTemplatesThatNameThemselves) {
+    lib->addSource("ragdolls/Soldier", R"({"components": {"Health": {"hp": 1}}})");
+    load(R"({"objects": [{"template": "ragdolls/Soldier", "name": "R"}]})");
+    EXPECT_EQ(engine.findByPath("R")->getComponent<Health>()->hp, 1);
     lib->addSource("Spawner", R"({"components": {"Health": {"drop": "Spawner"}}})");
     load(R"({"objects": [{"template": "Spawner"}, {"name": "B", "components": {"Health": {"drop": "Soldier"}}}]})");
     EXPECT_EQ(engine.findByPath("Spawner")->getComponent<Health>()->drop.name, "Spawner");
