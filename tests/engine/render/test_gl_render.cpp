@@ -319,7 +319,8 @@ TEST(GlRenderFailure, WithoutOpenGl33TheGameSaysSoInOneLineAndExitsWithThree) {
     if (!fs::exists(game)) GTEST_SKIP() << "marksman is not built";
     // A fresh process: Mesa reads its version override once. SDL stays on X11 so it does not
     // settle for its offscreen driver.
-    std::string cmd = "MESA_GL_VERSION_OVERRIDE=3.0 SDL_VIDEODRIVER=x11 '" + game.string() +
+    // The leak checker of a sanitizer build would add its report of the system libraries.
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 MESA_GL_VERSION_OVERRIDE=3.0 SDL_VIDEODRIVER=x11 '" + game.string() +
                       "' --frames 1 --data-dir '" + (fs::path(MK_BINARY_DIR) / "gl30-data").string() + "' 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
