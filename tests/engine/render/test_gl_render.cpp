@@ -201,6 +201,38 @@ TEST_F(GlRender, BatchedAndPlainDrawsGiveTheSameImage) {
     EXPECT_LT(differing, static_cast<int>(pixels.size() / 1000));
 }
 
+TEST_F(GlRender, TransparentMaterialsBlendAndSpotLightsLightOnlyTheirCone) {
+    open(320, 240);
+    Camera* cam = camera({0, 0, -6}, 0, CameraClearFlags::SolidColor, Color::black());
+    box({0, 0, 2}, {20, 20, 1}, Color::white());  // an unlit white wall behind
+    GameObject* glass = box({-1.5f, 0, 0}, {1.5f, 1.5f, 0.1f}, Color{1, 0, 0, 0.5f});
+    glass->getComponent<MeshRenderer>()->material().setTransparent(true);
+    // A lit floor-like panel facing the camera, lit by one narrow spot light on its right half.
+    GameObject* panel = engine.createObject("Panel");
+    panel->transform().setPosition({2.5f, 0, 1});
+    panel->addComponent<MeshFilter>(MeshKit::box({3, 3, 0.1f}));
+    panel->addComponent<MeshRenderer>(Material::create(Color::white()));
+    renderer->settings().ambientLight = Color::black();
+    GameObject* lamp = engine.createObject("Lamp");
+    lamp->transform().setPosition({3.2f, 0, -1});
+    lamp->transform().setRotation(Quat::lookRotation({0, 0, 1}));
+    Light* spot = lamp->addComponent<Light>();
+    spot->type = LightType::Spot;
+    spot->spotAngle = 30;
+    spot->range = 10;
+    spot->intensity = 2;
+    frame();
+
+    Vec3 g = cam->worldToScreenPoint({-1.5f, 0, 0});
+    Rgb pink = at(g.x, g.y);
+    EXPECT_GT(pink.r, 0.95f);
+    EXPECT_NEAR(pink.g, 0.5f, 0.05f) << "half red over white";
+    Vec3 inCone = cam->worldToScreenPoint({3.2f, 0, 0.95f});
+    Vec3 outside = cam->worldToScreenPoint({1.4f, 1.2f, 0.95f});
+    EXPECT_GT(at(inCone.x, inCone.y).luminance(), 0.5f);
+    EXPECT_LT(at(outside.x, outside.y).luminance(), 0.05f) << "no ambient, no sun: dark outside the cone";
+}
+
 TEST_F(GlRender, TwoDDrawsGoOverTheWorldInOrderInsideTheirScissor) {
     open(320, 240);
     camera({0, 0, -5}, 0, CameraClearFlags::SolidColor, Color::black());
