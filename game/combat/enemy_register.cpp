@@ -1,5 +1,7 @@
 #include "engine/data/type_builder.h"
 #include "game/combat/enemy.h"
+#include "game/combat/enemy_base.h"
+#include "game/combat/enemy_model.h"
 #include "game/combat/lookat.h"
 
 namespace mk {
@@ -26,6 +28,8 @@ void registerEnemies() {
         .field("isGrounded", &Enemy::isGrounded);
 
     registerType<lookat>("lookat").field("Target", &lookat::Target);
+    registerEnemyModel();
+    registerEnemyBase();
 }
 
 }  // namespace mk
