@@ -1,0 +1,95 @@
+#include "game/assets/terrain_gen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/assets/noise.h"
+#include "game/assets/surface_textures.h"
+
+namespace mk::game {
+
+float terrainHeightAt(const TerrainDesc& d, float x, float z) {
+    const float r = std::sqrt(x * x + z * z);
+    // 0 on the valley floor, 1 in the hills, smooth in between.
+    float t = std::clamp((r - d.valleyRadius) / std::max(d.valleyBlend, 1.f), 0.f, 1.f);
+    t = t * t * (3.f - 2.f * t);
+    float hills = noise::fbm2(x / 140.f, z / 140.f, 5, d.seed);
+    float ridges = noise::ridged2(x / 220.f + 3.1f, z / 220.f - 1.7f, 4, d.seed + 9);
+    float h = d.hillHeight * (0.55f * hills + 0.6f * ridges * ridges * t) * t;
+    // Small bumps everywhere, even on the valley floor, so it is never a billiard table.
+    h += 0.4f * (noise::value2(x / 9.f, z / 9.f, d.seed + 3) - 0.5f);
+    return h;
+}
+
+HeightField terrainHeights(const TerrainDesc& d) {
+    HeightField f;
+    f.columns = f.rows = std::max(2, d.samples);
+    f.cellSize = d.cellSize;
+    f.heights.resize(static_cast<size_t>(f.columns) * f.rows);
+    const float half = static_cast<float>(f.columns - 1) * d.cellSize * 0.5f;
+    for (int z = 0; z < f.rows; ++z)
+        for (int x = 0; x < f.columns; ++x)
+            f.heights[static_cast<size_t>(z) * f.columns + x] =
+                terrainHeightAt(d, static_cast<float>(x) * d.cellSize - half, static_cast<float>(z) * d.cellSize - half);
+    return f;
+}
+
+std::shared_ptr<Mesh> terrainMesh(const HeightField& field) {
+    auto colour = [](float h, Vec3 n) {
+        const Color grass{0.34f, 0.50f, 0.20f}, lush{0.26f, 0.44f, 0.16f}, dry{0.60f, 0.56f, 0.32f};
+        const Color dirt{0.46f, 0.38f, 0.26f}, rock{0.52f, 0.50f, 0.46f};
+        float slope = 1.f - n.y;  // 0 flat, 1 vertical
+        Color c = lerp(lush, grass, std::clamp(h / 6.f, 0.f, 1.f));
+        c = lerp(c, dry, std::clamp((h - 12.f) / 20.f, 0.f, 1.f));
+        c = lerp(c, dirt, std::clamp((slope - 0.08f) * 8.f, 0.f, 1.f));
+        c = lerp(c, rock, std::clamp((slope - 0.22f) * 6.f, 0.f, 1.f));
+        c.a = 1;
+        return c;
+    };
+    auto m = MeshKit::terrain(field, colour);
+    const float half = static_cast<float>(field.columns - 1) * field.cellSize * 0.5f;
+    const float halfZ = static_cast<float>(field.rows - 1) * field.cellSize * 0.5f;
+    // Break up the colour bands with noise patches of a few tens of metres.
+    for (size_t i = 0; i < m->positions.size(); ++i) {
+        Vec3& p = m->positions[i];
+        p.x -= half;
+        p.z -= halfZ;
+        float n = noise::fbm2(p.x / 25.f, p.z / 25.f, 3, 77);
+        float f = 0.88f + 0.24f * n;
+        Color& c = m->colors[i];
+        c = {std::min(1.f, c.r * f * 1.08f), std::min(1.f, c.g * f * 1.08f), std::min(1.f, c.b * f), 1};
+    }
+    m->name = "terrain";
+    m->markChanged();
+    return m;
+}
+
+std::shared_ptr<Material> terrainMaterial() {
+    static const std::shared_ptr<Material> m = [] {
+        auto mat = Material::create(Color::white());
+        mat->name = "terrain";
+        mat->setTexture(textures::terrainDetail(41));
+        return mat;
+    }();
+    return m;
+}
+
+std::shared_ptr<Mesh> roadMesh(float width, float length) {
+    auto m = MeshKit::plane(width, length, 1, std::max(1, static_cast<int>(length / 4.f)));
+    for (Vec3& p : m->positions) p.y += 0.05f;
+    m->name = "road";
+    m->markChanged();
+    return m;
+}
+
+std::shared_ptr<Material> roadMaterial() {
+    static const std::shared_ptr<Material> m = [] {
+        auto mat = Material::create(Color::white());
+        mat->name = "road";
+        mat->setTexture(textures::road(43));
+        return mat;
+    }();
+    return m;
+}
+
+}  // namespace mk::game
