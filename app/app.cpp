@@ -20,6 +20,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/game.h"
+#include "game/mission/direct_start.h"
 
 namespace mk::app {
 
@@ -124,6 +126,7 @@ int run(const Options& o) {
     if (!startPlatform(engine, o)) return kExitNoPlatform;
     openPreferences(engine, o);
     registerEngineComponents();
+    game::registerAll();
     TemplateLibrary::of(engine).setContentDir(o.contentDir.empty() ? MK_DEFAULT_CONTENT_DIR : o.contentDir);
     registerScenes(engine);
 
@@ -134,6 +137,11 @@ int run(const Options& o) {
             std::fprintf(stderr, "marksman: no scene named '%s'\n", o.scene.c_str());
             return 2;
         }
+    }
+    std::string why;
+    if (!game::prepareDirectStart(engine, {o.scene, o.mode, o.level, o.gun}, why)) {
+        std::fprintf(stderr, "marksman: %s\n", why.c_str());
+        return 2;
     }
     engine.scenes().loadNow(first);
 

@@ -1,4 +1,6 @@
 #include "engine/audio/audio_source.h"
+#include "engine/audio/synth.h"
+#include "engine/data/asset_registry.h"
 #include "engine/data/type_builder.h"
 #include "engine/tween/ease.h"
 #include "game/core/game_manager.h"
@@ -42,11 +44,23 @@ void registerEnums() {
     }
 }
 
+// The click every button plays (GameManager.buttonSound in the menu scene's data): a short
+// falling blip with a tick of noise on top, made once at start-up.
+void registerClickSound() {
+    if (AssetRegistry::global().find<const AudioClip>("ButtonClick")) return;
+    Synth tick = Synth::noise(NoiseColor::White, 0.02f, 11).highPass(2500).decay(0.003f);
+    Synth blip = Synth::tone(Waveform::Sine, 1700, 900, 0.06f).fadeIn(0.002f).decay(0.015f);
+    AudioClipPtr clip = blip.mix(tick, 0.35f).normalize(0.6f).toClip("ButtonClick");
+    // The registry keeps assets by their plain type; sources hold clips as const.
+    AssetRegistry::global().add<AudioClip>("ButtonClick", std::const_pointer_cast<AudioClip>(clip));
+}
+
 }  // namespace
 
 // Registers the core components with the data registry.
 void registerCore() {
     registerEnums();
+    registerClickSound();
 
     registerType<GameManager>("GameManager")
         .field("currentLevel", &GameManager::currentLevel)

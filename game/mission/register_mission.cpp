@@ -9,6 +9,7 @@
 #include "game/mission/level.h"
 #include "game/mission/loading_screen.h"
 #include "game/mission/mission_console.h"
+#include "game/mission/mission_launcher.h"
 #include "game/mission/splash.h"
 #include "game/mission/timer.h"
 
@@ -58,6 +59,10 @@ void registerMission() {
     registerType<Splash>("Splash")
         .field("loadingBar", &Splash::loadingBar)
         .field("loadingPercentageText", &Splash::loadingPercentageText);
+
+    registerType<MissionLauncher>("MissionLauncher")
+        .method("OnSniperButton", &MissionLauncher::OnSniperButton)
+        .method("OnAssaultButton", &MissionLauncher::OnAssaultButton);
 
     registerMissionConsole();
 }

@@ -128,8 +128,11 @@ TEST_F(Prefs, ALaterStartOnlyRefillsPlayHealth) {
     EXPECT_EQ(get("GamePlayHealth"), 3);
     auto after = store().entries();
     ASSERT_EQ(before.size(), after.size());
-    for (size_t i = 0; i < before.size(); ++i)
-        if (before[i].first != "GamePlayHealth") EXPECT_EQ(before[i], after[i]);
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (before[i].first != "GamePlayHealth") {
+            EXPECT_EQ(before[i], after[i]);
+        }
+    }
     EXPECT_FALSE(Log::contains("Prefs"));
 }
 
