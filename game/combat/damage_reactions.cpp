@@ -52,4 +52,11 @@ void RandomVoice::onEnable() {
     s->play();
 }
 
+void DestroyAfter::start() { startRoutine(removeLater()); }
+
+Routine DestroyAfter::removeLater() {
+    co_await waitRealSeconds(delay);
+    gameObject().engine().destroy(&gameObject());
+}
+
 }  // namespace mk

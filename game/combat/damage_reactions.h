@@ -8,6 +8,8 @@
 ///   BillBoard               keeps its object turned toward a target (health bars, labels)
 ///   DestroyMe               removes its object when a binding calls ItsDestroyTime
 ///   RandomVoice             plays one random clip of a list each time it is activated
+///   DestroyAfter            removes its object `delay` seconds of real time after it first
+///                           runs (the hit pop-ups, which must not linger through slow motion)
 /// Main thread only.
 
 #include <vector>
@@ -73,6 +75,16 @@ public:
     Ref<AudioSource> randomSound;
     std::vector<AudioClipPtr> audioSources;  ///< clips to choose from
     void onEnable() override;
+};
+
+class DestroyAfter : public Component {
+public:
+    std::string_view typeName() const override { return "DestroyAfter"; }
+    float delay = 1.5f;  ///< real seconds
+    void start() override;
+
+private:
+    Routine removeLater();
 };
 
 }  // namespace mk

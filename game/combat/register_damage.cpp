@@ -71,6 +71,7 @@ void registerReactions() {
     registerType<blackmaterial>("blackmaterial").field("ss", &blackmaterial::ss);
     registerType<BillBoard>("BillBoard").field("target", &BillBoard::target);
     registerType<DestroyMe>("DestroyMe").method("ItsDestroyTime", &DestroyMe::ItsDestroyTime);
+    registerType<DestroyAfter>("DestroyAfter").field("delay", &DestroyAfter::delay);
     registerType<RandomVoice>("RandomVoice")
         .field("randomSound", &RandomVoice::randomSound)
         .field("audioSources", &RandomVoice::audioSources);
