@@ -22,6 +22,11 @@ public:
     size_t animationCount() const { return animations_.size(); }
     size_t animatorCount() const { return animators_.size(); }
     size_t particleSystemCount() const { return particles_.size(); }
+    /// Calls f(ParticleSystem&) for every live particle system (the renderer draws them).
+    template <class F>
+    void forEachParticleSystem(F&& f) {
+        particles_.forEach(f);
+    }
 
     // --- used by the components ---
     void add(Animation& a) { animations_.add(&a); }

@@ -92,9 +92,14 @@ void Input::keyChanged(std::string_view name, bool pressed) {
 }
 
 void Input::releaseAll() {
-    for (int b = 0; b < 3; ++b) mouseButtonChanged(b, false);
+    // Losing focus cancels: a held touch must not end as a release that clicks a button.
     for (auto& t : touches_)
         if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) t.phase = TouchPhase::Canceled;
+    for (int b = 0; b < 3; ++b)
+        if (buttons_[b]) {
+            buttons_[b] = false;
+            buttonsUp_[b] = true;
+        }
     for (auto& k : held_) up_.insert(k);
     held_.clear();
 }

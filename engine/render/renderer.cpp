@@ -512,16 +512,16 @@ void Renderer::drawLines(Camera& cam) {
 }
 
 void Renderer::drawParticles(Engine& engine, Camera& cam) {
-    // The anim module keeps the live systems; it is asked only whether there are any, and the
-    // scene is searched only then.
+    // The anim module keeps the list of live particle systems.
     AnimSystem* anim = engine.system<AnimSystem>();
     if (!anim || anim->particleSystemCount() == 0) return;
     Frame& f = *frame_;
     f.stream.clear();
     const Transform& ct = cam.transform();
     const Vec3 right = ct.right(), up = ct.up();
-    for (ParticleSystem* ps : engine.findObjectsOfType<ParticleSystem>()) {
-        if (!ps->isActiveAndEnabled() || !(cam.cullingMask & (1u << ps->gameObject().layer()))) continue;
+    anim->forEachParticleSystem([&](ParticleSystem& sys) {
+        ParticleSystem* ps = &sys;
+        if (!ps->isActiveAndEnabled() || !(cam.cullingMask & (1u << ps->gameObject().layer()))) return;
         for (const Particle& p : ps->particles()) {
             float h = p.size * 0.5f;
             float c = std::cos(p.rotation * kDeg2Rad), s = std::sin(p.rotation * kDeg2Rad);
@@ -534,7 +534,7 @@ void Renderer::drawParticles(Engine& engine, Camera& cam) {
             f.stream.insert(f.stream.end(), {a, b, d, a, d, e});
             ++stats_.particles;
         }
-    }
+    });
     if (f.stream.empty()) return;
     GlDevice& d = *device_;
     setFrameUniforms(cam);
