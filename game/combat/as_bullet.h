@@ -1,0 +1,109 @@
+#pragma once
+/// The player's bullet: a physical projectile created by a gun per shot. At launch it tests the
+/// first stretch from the muzzle, looks ahead for a target (along a straight line, or by
+/// predicting its drop when its body uses gravity) and tells the bullet camera; every physics
+/// step it steers at a locked target, drifts with the wind, tests the stretch it just flew and
+/// looks ahead again. Each struck collider is pushed, shows a hit effect and gets the hit
+/// through its hit component (AS_BulletHiter) and a damage message. The bullet sits on the
+/// bullet template next to a Rigidbody. Main thread only.
+///
+/// Look-aheads stop at the first thing that would end the bullet (anything when DestroyWhenHit
+/// is set, else a DestroyerTag surface), so the bullet camera never starts for a target behind
+/// a wall.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/data/field_codec.h"
+#include "engine/physics/physics_types.h"
+
+namespace mk {
+
+class Rigidbody;
+class Collider;
+class AS_BulletHiter;
+class BulletEventReceiver;
+
+class AS_Bullet : public Component {
+public:
+    std::string_view typeName() const override { return "AS_Bullet"; }
+
+    // --- fields (scene data) ---
+    TemplateRef ParticleHit;             ///< effect where the struck object has no hit component
+    bool ParticleSticky = false;         ///< attach the effect to the struck collider
+    bool Homing = true;                  ///< steer straight at a locked target
+    int32_t Damage = 10;
+    std::string DamageMethodName = "ApplyDamage";  ///< sent up from a struck collider (float damage)
+    std::string DoHitMethodName = "DoHit";         ///< sent up from the bullet on a hit
+    float MuzzleVelocity = 790;          ///< metres per second
+    float LifeTime = 3;                  ///< seconds until removal in any case
+    float DestroyDuration = 2;           ///< seconds from the final hit to removal
+    int32_t HitForce = 3000;             ///< force on a struck rigid body (newtons, one step)
+    int32_t HitCountMax = 10;
+    bool DestroyWhenHit = true;
+    float RunningRaylength = 40;         ///< running look-ahead, metres
+    float FirstRaylength = 20;           ///< the first test from the muzzle, metres
+    float DetectorLength = 2000;         ///< look-ahead at launch, metres; also prediction steps
+    std::vector<std::string> IgnoreTag{"Player"};
+    std::vector<std::string> DestroyerTag{"scene"};
+    Vec3 WindSpeed{};                    ///< metres per second², the scene's wind at launch
+    TemplateRef lineRenderer;            ///< debugging trace of each hit test (normally none)
+
+    // --- state (read by the bullet camera and the hit zones) ---
+    bool hited = false, firsthited = false, destroyed = false, targetdetected = false;
+    Ref<Component> actionPreset;         ///< the bullet camera's preset (a BulletEventReceiver)
+    Vec3 pointShoot{}, initialPosition{};
+    Vec3 initialVelocity{}, initialDirection{};
+    std::vector<Ref<Collider>> hittedList;
+    Ref<GameObject> targetLocked;
+    Vec3 targetLockedOffset{};
+    float runningmMagnitude = 0.2f;
+    Vec3 latestPosition{};
+    int32_t hitcount = 0;
+
+    /// Sets the bullet off along its forward direction: wind, body settings, the first test and
+    /// the look-ahead, removal after LifeTime, the velocity. The gun calls it right after
+    /// creating and aiming the bullet; otherwise the first run does. Runs once.
+    void launch();
+    bool launched() const { return launched_; }
+
+    /// One hit test (first: from the start along the shot, FirstRaylength long; otherwise the
+    /// stretch flown in the last step). Returns whether anything was hit.
+    bool RayShoot(bool first);
+
+    /// The preset receiving this bullet's events, or nullptr.
+    BulletEventReceiver* preset() const;
+    /// Whether an object's tag is one the bullet passes through.
+    bool ignores(const GameObject& g) const;
+
+    void start() override;
+    void fixedUpdate() override;
+
+private:
+    struct Candidate {
+        size_t index;
+        float distance;
+    };
+    void straightLookAhead();
+    void trajectoryPrediction();
+    void runningLookAhead();
+    void end();
+    bool isSelf(const Collider& c) const;
+    bool endsBullet(const GameObject& g) const;
+    /// The hit component of a ray hit the look-aheads may report, or nullptr; sets stop when
+    /// the hit would end the bullet (the look-ahead goes no further).
+    AS_BulletHiter* lookAheadTarget(const RaycastHit& h, bool& stop) const;
+    void trace(Vec3 origin, Vec3 dir, float length);
+
+    bool launched_ = false;
+    bool endSent_ = false;
+    Ref<Rigidbody> body_;
+    std::vector<RaycastHit> hits_;
+    std::vector<Candidate> candidates_;
+};
+
+}  // namespace mk

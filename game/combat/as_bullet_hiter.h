@@ -1,0 +1,98 @@
+#pragma once
+/// Hit components: placed on colliders that react to the player's bullet. The bullet calls
+/// OnHit for each struck collider that carries one. The base shows a decal or debris; the
+/// soldier's body and head zones pass the damage, scaled by the zone, to the soldier's damage
+/// component (found on the zone's root object); the plain zone only plays its sound. Each hit
+/// sound plays from its own short-lived "SoundHit" object (AS_SoundOnHit) whose pitch follows
+/// the time scale. Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/data/field_codec.h"
+#include "engine/physics/physics_types.h"
+
+namespace mk {
+
+class AudioClip;
+class AudioSource;
+class AS_Bullet;
+class BulletDamageReceiver;
+class Camera;
+
+class AS_BulletHiter : public Component {
+public:
+    std::string_view typeName() const override { return "AS_BulletHiter"; }
+
+    // --- fields (scene data) ---
+    TemplateRef ParticleHit;           ///< effect created at the hit point
+    TemplateRef ParticleFlow;          ///< effect created at the bullet and carried by it
+    float ParticleLifeTime = 5, ParticleParticleFlowLifeTime = 5;  ///< seconds
+    Ref<GameObject> RootObject;        ///< the owner (the collider's root object when empty)
+    TemplateRef DecayFX;               ///< decal or debris of the base hit
+    float DecayDuration = 10;          ///< seconds
+    std::vector<std::shared_ptr<AudioClip>> Sounds;  ///< one plays at random on a hit
+
+    /// The bullet's hit on this zone. The base creates DecayFX at the hit point facing the
+    /// bullet's forward − 0.2 × up, removed after DecayDuration.
+    virtual void OnHit(const RaycastHit& hit, AS_Bullet& bullet);
+
+    void awake() override;
+
+    /// Plays one of Sounds at point from a new "SoundHit" object (removed after 3 s).
+    void playHitSound(Vec3 point) const;
+};
+
+/// A soldier's body zone: damage × DamageMult to the damage component, a hit sound, the base
+/// hit, then the head-shot picture under the "Canvas" object.
+class Hit_Body : public AS_BulletHiter {
+public:
+    std::string_view typeName() const override { return "Hit_Body"; }
+    int32_t Suffix = 0;               ///< zone number handed to the damage component
+    float DamageMult = 1;
+    Ref<Component> damageManage;      ///< a BulletDamageReceiver (RootObject's when empty)
+    TemplateRef HeadSHotImage;
+    Ref<Camera> cam;                  ///< kept for scene data; unused
+    void OnHit(const RaycastHit& hit, AS_Bullet& bullet) override;
+    void start() override;
+    /// The damage component, or nullptr.
+    BulletDamageReceiver* receiver() const;
+};
+
+/// A soldier's head zone: as the body zone, without the picture.
+class Hit_Head : public AS_BulletHiter {
+public:
+    std::string_view typeName() const override { return "Hit_Head"; }
+    int32_t Suffix = 0;
+    float DamageMult = 1;
+    Ref<Component> damageManage;
+    void OnHit(const RaycastHit& hit, AS_Bullet& bullet) override;
+    void start() override;
+    BulletDamageReceiver* receiver() const;
+};
+
+/// Any other struck thing that should sound: the hit sound and the base hit.
+class Hit_Normal : public AS_BulletHiter {
+public:
+    std::string_view typeName() const override { return "Hit_Normal"; }
+    void OnHit(const RaycastHit& hit, AS_Bullet& bullet) override;
+};
+
+/// A hit sound's player, created at run time: plays one of Sounds once at full volume and keeps
+/// its pitch at the time scale (so sounds slow down with the bullet camera).
+class AS_SoundOnHit : public Component {
+public:
+    std::string_view typeName() const override { return "AS_SoundOnHit"; }
+    Ref<AudioSource> audiosource;
+    std::vector<std::shared_ptr<AudioClip>> Sounds;
+    void start() override;
+    void update() override;
+};
+
+/// The first live component on g (or nullptr) that is a damage component.
+BulletDamageReceiver* findDamageReceiver(GameObject* g, Component** asComponent = nullptr);
+
+}  // namespace mk
