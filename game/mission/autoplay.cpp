@@ -1,0 +1,263 @@
+#include "game/mission/autoplay.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/input.h"
+#include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
+#include "game/combat/damage_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/player.h"
+#include "game/mission/game_controller.h"
+#include "game/mission/level.h"
+#include "game/mission/timer.h"
+
+namespace mk {
+
+namespace {
+
+// Touch ids of the marksman's fingers; the left mouse button is touch 0, so these never meet a
+// person's pointer.
+constexpr int kLookFinger = 7, kShootFinger = 8, kZoomFinger = 9;
+constexpr float kZoneRadius = 0.18f;  // metres: the chest zone's half width, what it aims at
+
+Camera* playerCamera() {
+    Player* p = GameManager::player.get();
+    return p ? p->gameObject().getComponentInChildren<Camera>() : nullptr;
+}
+
+Level* currentLevel() {
+    GameController* c = GameManager::CONTROLLER.get();
+    return c ? c->currentLevel() : nullptr;
+}
+
+// The point it aims at: the chest zone (it follows the animated body), else chest height.
+Vec3 aimPointOf(const DamageManager& d) {
+    const GameObject& g = d.gameObject();
+    if (const GameObject* zone = g.find("Hips/Spine/Chest/BodyZone"))
+        return zone->transform().position() + zone->transform().up() * -0.1f;
+    return g.transform().position() + Vec3{0, 1.2f, 0};
+}
+
+}  // namespace
+
+Autoplay::Autoplay(AutoplayConfig config) : cfg_(std::move(config)) {}
+
+Autoplay& Autoplay::start(Engine& engine, AutoplayConfig config) {
+    if (Autoplay* a = engine.system<Autoplay>()) return *a;
+    return *static_cast<Autoplay*>(engine.addSystem(std::make_unique<Autoplay>(std::move(config))));
+}
+
+int Autoplay::order() const { return kPlatformOrder + 2; }  // after the platform and the console
+
+std::string Autoplay::toJson(const Result& r) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "{\"mission\":%d,\"result\":\"%s\",\"stars\":%d,\"secondsLeft\":%d,"
+                  "\"shotsFired\":%d,\"hits\":%d}",
+                  r.mission, r.result.c_str(), r.stars, r.secondsLeft, r.shotsFired, r.hits);
+    return buf;
+}
+
+void Autoplay::beginFrame(Engine& e) {
+    if (done_) return;
+    act(e);
+}
+
+void Autoplay::finish(Engine& e, const char* why) {
+    releaseLook(e);
+    GameManager* gm = GameManager::Instance();
+    result_.mission = gm ? gm->currentLevel : 0;
+    result_.result = why;
+    if (gm && gm->gameStatus == GAME_STATUS::SUCCESS) {
+        result_.stars = gm->levelStars;
+        result_.secondsLeft = gm->levelRemainingTime;
+    } else if (Timer* t = GameManager::TIMER.get()) {
+        result_.secondsLeft = static_cast<int>(t->RemainingTime);
+    }
+    done_ = true;
+    phase_ = Phase::Finished;
+    const std::string line = toJson(result_);
+    if (cfg_.out) cfg_.out(line);
+    else std::printf("%s\n", line.c_str()), std::fflush(stdout);
+    if (cfg_.quitAtEnd) e.quit();
+}
+
+DamageManager* Autoplay::pickTarget(Engine& e, Vec3 from) {
+    Level* lv = currentLevel();
+    GameObject* enemies = lv ? lv->gameObject().findChild("Enemies") : nullptr;
+    if (!enemies) return nullptr;
+    DamageManager* best = nullptr;
+    float bestD = INFINITY;
+    for (int i = 0; i < enemies->childCount(); ++i) {
+        GameObject* s = enemies->child(i);
+        if (!s->activeInHierarchy() || s->destroyQueued()) continue;
+        auto* d = s->getComponent<DamageManager>();
+        if (!d || d->hp <= 0) continue;
+        const float dist = distance(from, s->transform().position());
+        if (dist < bestD) {
+            bestD = dist;
+            best = d;
+        }
+    }
+    return best;
+}
+
+void Autoplay::countHits(Engine&) {
+    Level* lv = currentLevel();
+    GameObject* enemies = lv ? lv->gameObject().findChild("Enemies") : nullptr;
+    // A soldier whose hp fell, or who left the field alive-looking (killed: deactivated, then
+    // removed), was hit since the last look.
+    for (auto& [ref, hp] : hp_) {
+        DamageManager* d = ref.get();
+        const bool gone = !d || !d->gameObject().activeInHierarchy();
+        if (hp > 0 && (gone || d->hp < hp)) ++result_.hits;
+        hp = gone ? 0 : d->hp;
+    }
+    if (!enemies) return;
+    for (int i = 0; i < enemies->childCount(); ++i)
+        if (auto* d = enemies->child(i)->getComponent<DamageManager>()) {
+            bool known = false;
+            for (auto& [ref, hp] : hp_) known = known || ref.get() == d;
+            if (!known && d->gameObject().activeInHierarchy()) hp_.emplace_back(d, d->hp);
+        }
+}
+
+void Autoplay::lookTouch(Engine& e, Vec2 delta) {
+    Input& in = Platform::of(e).input();
+    const float w = static_cast<float>(in.screenWidth()), h = static_cast<float>(in.screenHeight());
+    if (!lookDown_) {
+        lookPos_ = {w * 0.3f, h * 0.5f};
+        in.touchBegan(kLookFinger, lookPos_);
+        lookDown_ = true;
+        return;  // the first contact only sets the look controller's reference point
+    }
+    const Vec2 next = lookPos_ + delta;
+    if (next.x < w * 0.04f || next.x > w * 0.56f || next.y < h * 0.08f || next.y > h * 0.92f) {
+        releaseLook(e);  // out of room on the look area: lift the finger and start again
+        return;
+    }
+    lookPos_ = next;
+    in.touchMoved(kLookFinger, lookPos_);
+}
+
+void Autoplay::releaseLook(Engine& e) {
+    if (!lookDown_) return;
+    Platform::of(e).input().touchEnded(kLookFinger, lookPos_);
+    lookDown_ = false;
+}
+
+void Autoplay::act(Engine& e) {
+    Input& in = Platform::of(e).input();
+    GameManager* gm = GameManager::Instance();
+    if (startTime_ < 0) startTime_ = e.time().time;
+
+    if (tapStage_ == 1) {  // lift the shoot finger one frame after it went down
+        GameObject* b = e.findByPath(cfg_.shootButton);
+        auto* rt = b ? b->getComponent<RectTransform>() : nullptr;
+        in.touchEnded(kShootFinger, rt ? rt->screenRect().center() : Vec2{});
+        tapStage_ = 0;
+    }
+    countHits(e);
+
+    if (gm && gm->gameStatus == GAME_STATUS::SUCCESS) return finish(e, "win");
+    if (gm && gm->gameStatus == GAME_STATUS::GAME_OVER) return finish(e, "lose");
+    if (e.time().time - startTime_ > cfg_.maxSeconds) return finish(e, "unfinished");
+    if (!gm || gm->gameStatus != GAME_STATUS::GAME_PLAY) return;
+
+    Camera* cam = playerCamera();
+    if (!cam) return;
+
+    switch (phase_) {
+    case Phase::WaitMission:
+        if (currentLevel()) phase_ = Phase::Zoom;
+        return;
+    case Phase::Zoom: {
+        // Slide the zoom handle from its place to the far right end of the slider, in steps.
+        GameObject* s = e.findByPath(cfg_.zoomSlider);
+        auto* rt = s ? s->getComponent<RectTransform>() : nullptr;
+        GameObject* handle = s ? s->find("Handle Slide Area/Handle") : nullptr;
+        auto* hrt = handle ? handle->getComponent<RectTransform>() : nullptr;
+        if (!rt || !hrt) {
+            phase_ = Phase::Aim;
+            return;
+        }
+        const Rect r = rt->screenRect();
+        const Vec2 from = hrt->screenRect().center();
+        const Vec2 to{r.xMax() + 4.f, r.center().y};
+        const int steps = 6;
+        if (zoomStage_ == 0) in.touchBegan(kZoomFinger, from);
+        else if (zoomStage_ < steps) in.touchMoved(kZoomFinger, from + (to - from) * (float(zoomStage_) / steps));
+        else {
+            in.touchEnded(kZoomFinger, to);
+            phase_ = Phase::Aim;
+        }
+        ++zoomStage_;
+        return;
+    }
+    case Phase::WaitShot:
+        // The bullet flies (and the bullet camera may slow time): wait until it is all over.
+        if (e.timeScale() < 0.99f || e.time().unscaledTime < waitUntil_) return;
+        phase_ = Phase::Aim;
+        haveLast_ = false;
+        steady_ = 0;
+        return;
+    case Phase::Aim:
+        break;
+    case Phase::Finished:
+        return;
+    }
+
+    // --- aim ---
+    const Vec3 eye = cam->transform().position();
+    DamageManager* t = target_.get();
+    if (!t || t->hp <= 0 || !t->gameObject().activeInHierarchy()) {
+        t = pickTarget(e, eye);
+        target_ = t;
+        haveTargetPos_ = false;
+    }
+    if (!t) return;  // everyone is down: the win routine takes over
+    const Vec3 p = aimPointOf(*t);
+    const float dt = e.time().frameDelta;
+    Vec3 vel{};
+    if (haveTargetPos_ && dt > 0) vel = (p - lastTargetPos_) / dt;
+    lastTargetPos_ = p;
+    haveTargetPos_ = true;
+
+    Vec3 g{};
+    if (cfg_.bulletDrop)
+        if (PhysicsWorld* w = PhysicsWorld::find(e)) g = w->gravity();
+    const AimSolution sol = solveAim(eye, p, vel, cfg_.bulletSpeed, g, cfg_.wind);
+    if (!sol.ok) return;
+
+    const Vec2 now = yawPitchOf(cam->transform().forward());
+    const Vec2 want = yawPitchOf(sol.direction);
+    const Vec2 err{angleDelta(now.x, want.x), want.y - now.y};
+    if (haveLast_) steer_.observe({angleDelta(lastYawPitch_.x, now.x), now.y - lastYawPitch_.y});
+    lastYawPitch_ = now;
+    haveLast_ = true;
+
+    const float tol = cfg_.aimTolerance * kZoneRadius / distance(eye, p) * kRad2Deg;
+    if (std::fabs(err.x) < tol && std::fabs(err.y) < tol) {
+        if (++steady_ >= 2 && tapStage_ == 0 && e.timeScale() > 0.99f) {
+            GameObject* b = e.findByPath(cfg_.shootButton);
+            auto* rt = b ? b->getComponent<RectTransform>() : nullptr;
+            if (!rt) return;
+            releaseLook(e);
+            in.touchBegan(kShootFinger, rt->screenRect().center());
+            tapStage_ = 1;
+            ++result_.shotsFired;
+            phase_ = Phase::WaitShot;
+            waitUntil_ = e.time().unscaledTime + 0.9;
+        }
+        return;
+    }
+    steady_ = 0;
+    lookTouch(e, steer_.step(err));
+}
+
+}  // namespace mk
