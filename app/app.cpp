@@ -20,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/assets/assets.h"
 #include "game/game.h"
 #include "game/mission/direct_start.h"
 
@@ -129,6 +130,8 @@ int run(const Options& o) {
     game::registerAll();
     TemplateLibrary::of(engine).setContentDir(o.contentDir.empty() ? MK_DEFAULT_CONTENT_DIR : o.contentDir);
     registerScenes(engine);
+    // After the build list, so the asset kit's showcase scenes come after the game's own.
+    game::registerAssets(engine);
 
     int first = 0;
     if (!o.scene.empty()) {

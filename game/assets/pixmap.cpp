@@ -30,6 +30,18 @@ void Pixmap::paint(const std::function<float(float, float)>& d, const std::funct
         }
 }
 
+void Pixmap::paintIn(int x0, int y0, int x1, int y1, const std::function<float(float, float)>& d, Color c) {
+    x0 = std::max(0, x0), y0 = std::max(0, y0), x1 = std::min(w_, x1), y1 = std::min(h_, y1);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            float cover = std::clamp(0.5f - d(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), 0.f, 1.f);
+            if (cover <= 0.f) continue;
+            Color k = c;
+            k.a *= cover;
+            set(x, y, over(at(x, y), k));
+        }
+}
+
 std::shared_ptr<Texture> Pixmap::toTexture(TextureFilter filter) const {
     std::vector<uint8_t> bytes(px_.size() * 4);
     auto b = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };

@@ -29,6 +29,9 @@ public:
     /// As paint, with the colour also chosen per pixel.
     void paint(const std::function<float(float x, float y)>& sdf,
                const std::function<Color(float x, float y)>& colour);
+    /// As paint, visiting only the pixels of the box [x0, x1) × [y0, y1) (the shape's extent
+    /// plus a pixel): small shapes on a big image cost only their own area.
+    void paintIn(int x0, int y0, int x1, int y1, const std::function<float(float x, float y)>& sdf, Color c);
 
     /// An RGBA8 texture of the image (components clamped to 0..1).
     std::shared_ptr<Texture> toTexture(TextureFilter filter = TextureFilter::Linear) const;

@@ -63,11 +63,9 @@ std::shared_ptr<Mesh> house(Vec3 size, int floors, Color wall, Color roof, bool 
         for (float s : {-1.f, 1.f})
             p.box({s * half * 0.5f, h + rise * 0.5f + 0.1f, 0}, {slab, 0.16f, size.z + 0.6f}, roof, Quat::euler(0, 0, -s * pitch));
         for (float s : {-1.f, 1.f}) {
-            PartList tri;
-            // The gable: a box rotated 45° about Z and squashed to fit under the roof.
+            // The gable: a square turned 45° about Z, its lower half hidden in the wall.
             float side = half * std::sqrt(2.f) * 0.92f;
             p.box({0, h, s * size.z * 0.5f * 0.99f}, {side, side, 0.1f}, wall, Quat::euler(0, 0, 45));
-            (void)tri;
         }
         p.box({size.x * 0.25f, h + rise * 0.6f, size.z * 0.25f}, {0.5f, rise + 0.6f, 0.5f}, Color{0.45f, 0.3f, 0.25f});  // chimney
     }
@@ -123,10 +121,9 @@ std::shared_ptr<Mesh> tower() {
         float t = static_cast<float>(i) / 20.f;
         p.rod({-1.2f, t * 8.1f, -2.2f + t * 0.55f}, {-0.7f, t * 8.1f, -2.2f + t * 0.55f}, 0.03f, dark, 6);
     }
-    auto m = p.build("tower");
-    // The box helper takes absolute sizes; rotated walls above used rotated sizes with
-    // negative parts, which merge's normal pass keeps outward.
-    return m;
+    // The rotated rail walls get sizes with negative parts from the rotation; merge turns
+    // such mirrored pieces the right way out by their normals.
+    return p.build("tower");
 }
 
 std::shared_ptr<Mesh> ruin() {

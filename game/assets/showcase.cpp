@@ -119,8 +119,8 @@ void buildAssetShowcase(Engine& e) {
 
     GameObject* cam = e.createObject("Main Camera");
     cam->setTag("MainCamera");
-    cam->transform().setPosition({-1.5f, 2.4f, -5.5f});
-    cam->transform().lookAt(Vec3{2, 1.6f, 14});
+    cam->transform().setPosition({-1.0f, 2.0f, -2.0f});
+    cam->transform().lookAt(Vec3{1.5f, 1.4f, 12});
     Camera* c = cam->addComponent<Camera>();
     c->fieldOfView = 55.f;
     c->farClipPlane = 800.f;
@@ -162,8 +162,8 @@ void buildGunShowcase(Engine& e) {
     }
     GameObject* cam = e.createObject("Main Camera");
     cam->setTag("MainCamera");
-    cam->transform().setPosition({0, 1.9f, -1.6f});
-    cam->transform().lookAt(Vec3{0, 0.2f, 0.9f});
+    cam->transform().setPosition({0, 2.3f, -1.9f});
+    cam->transform().lookAt(Vec3{0, 0.1f, 0.55f});
     Camera* c = cam->addComponent<Camera>();
     c->fieldOfView = 60.f;
     c->nearClipPlane = 0.05f;

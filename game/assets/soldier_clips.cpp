@@ -92,12 +92,13 @@ std::shared_ptr<AnimationClip> shootStraight() {
             {"RightUpperLeg", {8, -15, 4}},
             {"LeftLowerLeg", {10, 0, 0}},
             {"RightLowerLeg", {6, 0, 0}},
-            {"RightUpperArm", {-55.f - kick, 0, 40}},
-            {"RightLowerArm", {-70, 20, 0}},
-            {"RightHand", {35, -15, 0}},
-            {"LeftUpperArm", {-70.f - kick, 0, -30}},
-            {"LeftLowerArm", {-25, 10, 0}},
-            {"LeftHand", {0, 0, 0}},
+            // Arm angles solved for the rifle's line (WeaponAttach) to run straight ahead at
+            // cheek height with the left hand under the handguard.
+            {"RightUpperArm", {-42, 64, -12}},
+            {"RightLowerArm", {-121, -83, -17}},
+            {"RightHand", {21, 57, 65}},
+            {"LeftUpperArm", {-19, 101, -58}},
+            {"LeftLowerArm", {29, -181, 16}},
         });
     };
     pose(0.f, 0.f);

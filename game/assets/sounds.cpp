@@ -54,8 +54,10 @@ Buf tone(float f0, float f1, float seconds, float phase0 = 0) {
     Buf b(seconds);
     double ph = phase0;
     const double n = static_cast<double>(b.n());
-    for (size_t i = 0; i < b.n(); ++i) {
-        double f = f0 * std::pow(static_cast<double>(f1) / f0, n > 1 ? static_cast<double>(i) / (n - 1) : 0.0);
+    // An exponential sweep as a constant per-sample ratio (no pow per sample).
+    const double ratio = n > 1 ? std::pow(static_cast<double>(f1) / f0, 1.0 / (n - 1)) : 1.0;
+    double f = f0;
+    for (size_t i = 0; i < b.n(); ++i, f *= ratio) {
         b.s[i] = static_cast<float>(std::sin(ph));
         ph += kTau * f / kRate;
     }

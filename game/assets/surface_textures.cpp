@@ -160,7 +160,7 @@ std::shared_ptr<Texture> road(uint32_t seed, int width, int height) {
 std::shared_ptr<Texture> terrainDetail(uint32_t seed, int size) {
     return make(size, [=](float u, float v) {
         float patches = noise::fbm2(u * 24, v * 24, 4, seed);
-        float tufts = noise::value2(u * 220, v * 220, seed + 3);
+        float tufts = noise::value2(u * 160, v * 160, seed + 3);
         float g = 0.84f + 0.12f * patches + (tufts - 0.5f) * 0.12f;
         float grain = noise::hash01(static_cast<int>(u * size), static_cast<int>(v * size), 0, seed + 7);
         g += (grain - 0.5f) * 0.05f;

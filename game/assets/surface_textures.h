@@ -31,6 +31,6 @@ std::shared_ptr<Texture> fabric(uint32_t seed, int size = 64);
 /// A two-lane asphalt road along v: dark tarmac, a dashed centre line and worn edge lines.
 std::shared_ptr<Texture> road(uint32_t seed, int width = 128, int height = 512);
 /// Large-scale detail for the terrain: patches of grass tufts and dirt, near-white.
-std::shared_ptr<Texture> terrainDetail(uint32_t seed, int size = 1024);
+std::shared_ptr<Texture> terrainDetail(uint32_t seed, int size = 512);
 
 }  // namespace mk::game::textures

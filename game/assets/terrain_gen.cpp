@@ -36,7 +36,7 @@ HeightField terrainHeights(const TerrainDesc& d) {
 
 std::shared_ptr<Mesh> terrainMesh(const HeightField& field) {
     auto colour = [](float h, Vec3 n) {
-        const Color grass{0.34f, 0.50f, 0.20f}, lush{0.26f, 0.44f, 0.16f}, dry{0.60f, 0.56f, 0.32f};
+        const Color grass{0.33f, 0.42f, 0.19f}, lush{0.25f, 0.35f, 0.14f}, dry{0.55f, 0.52f, 0.32f};
         const Color dirt{0.46f, 0.38f, 0.26f}, rock{0.52f, 0.50f, 0.46f};
         float slope = 1.f - n.y;  // 0 flat, 1 vertical
         Color c = lerp(lush, grass, std::clamp(h / 6.f, 0.f, 1.f));

@@ -131,7 +131,11 @@ std::shared_ptr<Texture> scope(int size) {
     const Color ink{0.02f, 0.02f, 0.02f, 1};
     // Thick posts from the rim to a third of the way in, then the fine crosshair to the centre.
     const float post = 7.f * u, fine = std::max(1.2f * u, 0.7f), gapIn = lens * 0.36f;
-    p.paint([=](float x, float y) {
+    auto near = [](float v) { return static_cast<int>(v); };
+    // The lines only touch a cross-shaped band; paint the horizontal and vertical arms
+    // separately so the rest of the big image is not visited.
+    const int band = near(post) + 3;
+    auto lines = [=](float x, float y) {
         float d = 1e9f;
         d = std::min(d, sdf::segment(x, y, c - lens, c, c - gapIn, c, post));
         d = std::min(d, sdf::segment(x, y, c + gapIn, c, c + lens, c, post));
@@ -140,20 +144,25 @@ std::shared_ptr<Texture> scope(int size) {
         d = std::min(d, sdf::segment(x, y, c - gapIn, c, c + gapIn, c, fine));
         d = std::min(d, sdf::segment(x, y, c, c - gapIn, c, c + gapIn, fine));
         return d;
-    }, ink);
+    };
+    p.paintIn(0, near(c) - band, size, near(c) + band + 1, lines, ink);
+    p.paintIn(near(c) - band, 0, near(c) + band + 1, near(c) - band, lines, ink);
+    p.paintIn(near(c) - band, near(c) + band + 1, near(c) + band + 1, size, lines, ink);
     // Mil dots along both fine lines and small range ticks below the centre.
     const float step = gapIn / 5.f;
     for (int i = -4; i <= 4; ++i) {
         if (i == 0) continue;
         float o = static_cast<float>(i) * step;
-        p.paint([=](float x, float y) { return std::min(sdf::circle(x, y, c + o, c, 3.f * u), sdf::circle(x, y, c, c + o, 3.f * u)); }, ink);
+        int r = near(3.f * u) + 2;
+        p.paintIn(near(c + o) - r, near(c) - r, near(c + o) + r + 1, near(c) + r + 1, [=](float x, float y) { return sdf::circle(x, y, c + o, c, 3.f * u); }, ink);
+        p.paintIn(near(c) - r, near(c + o) - r, near(c) + r + 1, near(c + o) + r + 1, [=](float x, float y) { return sdf::circle(x, y, c, c + o, 3.f * u); }, ink);
     }
     for (int i = 1; i <= 4; ++i) {
         float y0 = c + static_cast<float>(i) * step - step * 0.5f, half = step * (0.12f + 0.05f * static_cast<float>(i));
-        p.paint([=](float x, float y) { return sdf::segment(x, y, c - half, y0, c + half, y0, fine * 0.8f); }, ink);
+        p.paintIn(near(c - half) - 2, near(y0) - 3, near(c + half) + 3, near(y0) + 4, [=](float x, float y) { return sdf::segment(x, y, c - half, y0, c + half, y0, fine * 0.8f); }, ink);
     }
     // A faint red centre dot, the aim point.
-    p.paint([=](float x, float y) { return sdf::circle(x, y, c, c, 2.2f * u); }, Color{0.9f, 0.1f, 0.05f, 0.9f});
+    p.paintIn(near(c) - 8, near(c) - 8, near(c) + 9, near(c) + 9, [=](float x, float y) { return sdf::circle(x, y, c, c, 2.2f * u); }, Color{0.9f, 0.1f, 0.05f, 0.9f});
     return p.toTexture();
 }
 
