@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/anim/animation.h"
 #include "engine/core/engine.h"
@@ -70,7 +71,7 @@ TEST_F(SoldierContent, MissionsOneToThreeStandOnTheBaseAndMatchTheirBriefings) {
         int enemies;
     };
     for (Case c : {Case{"Sniper1", 5}, Case{"Sniper2", 5}, Case{"Sniper3", 6}}) {
-        GameObject* lv = make(c.level);
+        GameObject* lv = make((std::string("levels/") + c.level).c_str());
         ASSERT_NE(lv, nullptr);
         auto* level = lv->getComponent<Level>();
         ASSERT_NE(level, nullptr);
