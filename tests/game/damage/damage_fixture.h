@@ -2,6 +2,7 @@
 // The mission scene of the mission tests plus what damage needs: the game's registrations, a
 // template library with small dead bodies, a score counter and soldiers with damage components.
 
+#include "engine/audio/audio_system.h"
 #include "engine/data/components.h"
 #include "engine/data/templates.h"
 #include "game/combat/damage_manager.h"
@@ -16,6 +17,7 @@ protected:
     void SetUp() override {
         static bool registered = false;
         if (!registered) {
+            AudioSystem::setForceSilent(true);  // no sound card needed
             registerEngineComponents();
             game::registerAll();
             registered = true;

@@ -6,6 +6,7 @@
 #include "game/combat/action_preset.h"
 #include "game/combat/as_bullet.h"
 #include "game/combat/as_bullet_hiter.h"
+#include "game/combat/damage_reactions.h"
 #include "tests/game/damage/damage_fixture.h"
 
 using namespace mk;
@@ -178,6 +179,33 @@ TEST_F(BulletCamera, ACameraSwitchedOffMidShotGivesBackTimeAndTheScope) {
     EXPECT_FLOAT_EQ(engine.timeScale(), 1.f);
     EXPECT_TRUE(scopeCam->enabled());
     EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime, AS_ActionCamera::initialFixedTimeStep);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Damage, TheShippedCameraRigAndPopupsLoad) {
+    GameObject* rig = Templates::instantiate(engine, "ActionCamera");
+    ASSERT_NE(rig, nullptr);
+    auto* cam = rig->getComponent<AS_ActionCamera>();
+    ASSERT_NE(cam, nullptr);
+    ASSERT_EQ(cam->ActionPresets.size(), 2u);
+    EXPECT_NE(dynamic_cast<AP_FastHit*>(cam->ActionPresets[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<AP_BulletFollowPreset*>(cam->ActionPresets[1].get()), nullptr);
+    EXPECT_FALSE(rig->getComponent<Camera>()->enabled());
+    EXPECT_FALSE(cam->HaveAnotherTimeSytem);
+
+    GameObject* canvas = engine.createObject("Canvas");
+    canvas->setTag("Canvas");
+    for (const char* popup : {"popups/HeadShotText", "popups/BodyShotText"}) {
+        SCOPED_TRACE(popup);
+        Ref<GameObject> g = InstansiateHeadShotText::createOnCanvas(engine, {popup});
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->parent(), canvas);
+        for (int i = 0; i < 8; ++i) engine.frame(0.25f);  // gone after 1.5 s of real time
+        EXPECT_FALSE(g);
+    }
 }
 
 }  // namespace
