@@ -31,7 +31,11 @@ Routine LoadingScreen::load() {
     if (!async) co_return;
     std::shared_ptr<AsyncOperation> op = async;
     // A refused or failed load never completes; it has said why in the log, so stop waiting.
-    co_await waitUntil([op] { return op->isDone() || op->failed(); });
+    // The wait is a named local, not a temporary of the co_await: GCC 12 destroys temporaries of
+    // a co_await expression twice when the routine is aborted while suspended there (the menu
+    // scene going away does that), which would release the captured handle twice.
+    auto loaded = waitUntil([op] { return op->isDone() || op->failed(); });
+    co_await loaded;
     if (op->failed()) co_return;
     Log::info("Loading complete");
     GameManager::setStatus(GAME_STATUS::GAME_PLAY);
