@@ -92,9 +92,11 @@ TEST_F(SceneData, TheMenuPlaceholderStartsAMissionThroughTheLoadingScreen) {
     frames(2);
     auto r = run({"click Canvas/MainMenu/Assault"});
     ASSERT_EQ(r.size(), 1u);
-    frames(2);
-    EXPECT_TRUE(active("Canvas/Loading"));
+    EXPECT_TRUE(r[0]["ok"].get<bool>()) << r[0].dump();
+    // The loading screen was shown (it sets GAME_PLAY); the load itself may already be done.
+    EXPECT_EQ(GameManager::Instance()->gameStatus, GAME_STATUS::GAME_PLAY);
     EXPECT_EQ(GameManager::Instance()->GameMode, GAME_MODE::Assault);
+    EXPECT_TRUE(active("Canvas/Loading") || scene() == "GameAssault");
     // The mission scene is read on a worker thread: give it real time.
     for (int i = 0; i < 1000 && scene() != "GameAssault"; ++i) {
         frames(1);
