@@ -96,12 +96,15 @@ void EnemyBase::awake() {
     ground->addComponent<MeshFilter>(game::terrainMesh(field));
     auto* gr = ground->addComponent<MeshRenderer>(game::terrainMaterial());
     gr->castShadows = false;
+    // Built inactive so the collider joins the world with its heights already set.
     GameObject* solid = e.createObject("TerrainCollider", &self);
+    solid->setActive(false);
     solid->setTag("scene");
     const float half = (field.columns - 1) * field.cellSize * 0.5f;
     solid->transform().setLocalPosition({-half, 0, -half});
     solid->addComponent<TerrainCollider>()->setHeights(field.columns, field.rows, field.heights,
                                                        field.cellSize);
+    solid->setActive(true);
 
     // The road: north-south through the valley and on over the saddle.
     GameObject* road = e.createObject("Road", &self);
