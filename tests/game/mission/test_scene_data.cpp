@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/core/ui_manager.h"
+#include "game/assets/assets.h"
 #include "game/game.h"
 #include "game/mission/direct_start.h"
 #include "game/mission/game_controller.h"
@@ -39,6 +40,9 @@ protected:
         engine.prefs().openInMemory();
         TemplateLibrary::of(engine).setContentDir(MK_CONTENT_DIR);
         for (const char* n : {"Splash", "Menu", "GameSniper", "GameAssault"}) addDataScene(engine, n);
+        // The sprites, meshes and sounds the scene files name; after the build list, as the app
+        // does, since the kit appends its showcase scenes.
+        game::registerAssets(engine);
     }
     void frames(int n, float dt = 1.f / 60.f) {
         for (int i = 0; i < n; ++i) engine.frame(dt);
