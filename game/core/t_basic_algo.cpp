@@ -13,12 +13,17 @@ void t_BasicAlgo::startTween(Vec3 from, Vec3 to, bool show) {
     p.set("from", from).set("to", to).set("time", time).set("looptype", "none");
     // Called straight rather than by message name, so the transition works whether or not the
     // data registry has been filled (the names stay registered for scene data).
+    // A replaced tween is destroyed only at the end of the frame and may still step once in
+    // it; the generation keeps such a stale step from moving or hiding the screen.
     Ref<t_BasicAlgo> self(this);
-    p.onUpdate([self](const Value& v) {
-        if (t_BasicAlgo* t = self.get()) t->UpdateToValue(v.toVec3());
+    const uint32_t gen = ++generation_;
+    p.onUpdate([self, gen](const Value& v) {
+        if (t_BasicAlgo* t = self.get(); t && t->generation_ == gen) t->UpdateToValue(v.toVec3());
     });
-    p.onComplete([self, show] {
-        if (t_BasicAlgo* t = self.get()) show ? t->CallBack_Show() : t->CallBack_Hide();
+    p.onComplete([self, gen, show] {
+        t_BasicAlgo* t = self.get();
+        if (!t || t->generation_ != gen) return;
+        show ? t->CallBack_Show() : t->CallBack_Hide();
     });
     if (show) p.set("easetype", static_cast<int>(easeType));
     // The tween shows its start value only from the next frame; apply it now so a screen never

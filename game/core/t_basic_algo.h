@@ -50,6 +50,7 @@ public:
 private:
     void startTween(Vec3 from, Vec3 to, bool show);
     Ref<ParamTween> running_;
+    uint32_t generation_ = 0;  // of the current transition; older tweens' callbacks are ignored
 };
 
 }  // namespace mk

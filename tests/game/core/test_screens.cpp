@@ -223,3 +223,25 @@ TEST_F(Screens, MenuAndRestartButtonsLoadWithTimeBackToOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Screens, AStaleHideDoesNotSwitchOffAScreenShownAgain) {
+    // Hidden while inactive (the first Show of a scene hides the main menu), then shown: the
+    // paused hide must neither move the screen nor switch it off when it wakes with it.
+    GameObject* g = engine.createObject("Quick", uiObj);
+    g->setActive(false);
+    auto* t = g->addComponent<t_BasicAlgo>();
+    t->time = 0.05f;  // shorter than a frame: a stale hide would end in its first step
+    auto* s = g->addComponent<CountingScreen>();
+    s->Name = SCREEN_NAME::MAIN_MENU;
+    ui->UI_LIST.emplace_back(s);
+    s->HideScreen();
+    frames(2);
+    g->setActive(true);
+    frames(3);
+    EXPECT_TRUE(on(s));
+    EXPECT_EQ(g->transform().localPosition(), (Vec3{0, 0, 0}));
+}
+
+}  // namespace
