@@ -121,7 +121,14 @@ void AS_ActionCamera::fixedUpdate() {
     if (GameObject* target = ObjectLookAt.get()) lookAtPosition = target->transform().position();
     lengthCast = onWallCollision ? lengthCast : Length * LengthMult;
     Vec3 view = tr.forward();
-    if (Follow) cameraPosition = lookAtPosition - view * lengthCast + CameraOffset;
+    // Following an object, the camera trails it along the object's own heading: trailing along
+    // its own view instead would swing it round to a flat side view of the bullet with the
+    // target out of the picture.
+    if (Follow) {
+        const GameObject* target = ObjectLookAt.get();
+        const Vec3 heading = target ? target->transform().forward() : view;
+        cameraPosition = lookAtPosition - heading * lengthCast + CameraOffset;
+    }
 
     if (!onWallCollision) {
         const float k = std::clamp(Damping, 0.f, 1.f);
