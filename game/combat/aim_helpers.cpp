@@ -7,6 +7,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/mission/game_play_ui.h"
 
 namespace mk {
 
@@ -27,6 +28,8 @@ void Aim::update() {
         if (PhysicsWorld::of(gameObject().engine()).raycast(ray.origin, ray.direction, INFINITY, kDefaultRaycastLayers, Hit))
             enemy = Hit.collider && Hit.collider->gameObject().compareTag("Enemy");
     }
+    if (!Red)
+        if (GamePlayUI* hud = GamePlayUI::current()) Red = Ref<GameObject>(hud->gameObject().findChild("RedCrosshair"));
     if (GameObject* r = Red.get(); r && r->activeSelf() != enemy) r->setActive(enemy);
 }
 

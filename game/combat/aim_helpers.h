@@ -23,7 +23,7 @@ class Aim : public Component {
 public:
     std::string_view typeName() const override { return "Aim"; }
     Ref<Camera> cam;        ///< the camera whose centre is the aim point (this object's when empty)
-    Ref<GameObject> Red;    ///< the red crosshair marker
+    Ref<GameObject> Red;    ///< the red crosshair marker (the HUD's "RedCrosshair" when empty)
     RaycastHit Hit{};       ///< the last ray cast's result (valid for the frame only)
     void update() override;
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/engine.h"
+#include "engine/data/asset_registry.h"
 #include "engine/data/templates.h"
 #include "game/combat/as_bullet.h"
 #include "game/combat/bullet_links.h"
@@ -20,8 +22,21 @@ BulletDamageReceiver* findDamageReceiver(GameObject* g, Component** asComponent)
     return nullptr;
 }
 
+void AS_BulletHiter::setStockEffect(const char* particleTemplate, const char* sound) {
+    ParticleHit = TemplateRef{particleTemplate};
+    if (auto clip = AssetRegistry::global().find<AudioClip>(sound)) Sounds = {clip};
+}
+
 void AS_BulletHiter::awake() {
-    if (!RootObject) RootObject = Ref<GameObject>(gameObject().root());
+    if (RootObject) return;
+    // The owner is the nearest object up the chain that takes damage (a soldier nested under
+    // its level and bones), else the top of the hierarchy.
+    for (GameObject* g = &gameObject(); g; g = g->parent())
+        if (findDamageReceiver(g)) {
+            RootObject = Ref<GameObject>(g);
+            return;
+        }
+    RootObject = Ref<GameObject>(gameObject().root());
 }
 
 void AS_BulletHiter::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {

@@ -31,10 +31,15 @@ public:
     TemplateRef ParticleHit;           ///< effect created at the hit point
     TemplateRef ParticleFlow;          ///< effect created at the bullet and carried by it
     float ParticleLifeTime = 5, ParticleParticleFlowLifeTime = 5;  ///< seconds
-    Ref<GameObject> RootObject;        ///< the owner (the collider's root object when empty)
+    Ref<GameObject> RootObject;        ///< the owner (when empty: the nearest object up the chain
+                                       ///< with a damage component, else the top of the hierarchy)
     TemplateRef DecayFX;               ///< decal or debris of the base hit
     float DecayDuration = 10;          ///< seconds
     std::vector<std::shared_ptr<AudioClip>> Sounds;  ///< one plays at random on a hit
+
+    /// The stock hit effect and sound of a zone kind ("effects/HitBlood" with "impact_flesh",
+    /// "effects/HitSparks" with "impact_metal"); data may set others.
+    void setStockEffect(const char* particleTemplate, const char* sound);
 
     /// The bullet's hit on this zone. The base creates DecayFX at the hit point facing the
     /// bullet's forward − 0.2 × up, removed after DecayDuration.
@@ -51,6 +56,7 @@ public:
 class Hit_Body : public AS_BulletHiter {
 public:
     std::string_view typeName() const override { return "Hit_Body"; }
+    Hit_Body() { setStockEffect("effects/HitBlood", "impact_flesh"); }
     int32_t Suffix = 0;               ///< zone number handed to the damage component
     float DamageMult = 1;
     Ref<Component> damageManage;      ///< a BulletDamageReceiver (RootObject's when empty)
@@ -66,6 +72,7 @@ public:
 class Hit_Head : public AS_BulletHiter {
 public:
     std::string_view typeName() const override { return "Hit_Head"; }
+    Hit_Head() { setStockEffect("effects/HitBlood", "impact_flesh"); }
     int32_t Suffix = 0;
     float DamageMult = 1;
     Ref<Component> damageManage;
@@ -78,6 +85,7 @@ public:
 class Hit_Normal : public AS_BulletHiter {
 public:
     std::string_view typeName() const override { return "Hit_Normal"; }
+    Hit_Normal() { setStockEffect("effects/HitSparks", "impact_metal"); }
     void OnHit(const RaycastHit& hit, AS_Bullet& bullet) override;
 };
 

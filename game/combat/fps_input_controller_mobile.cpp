@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/input.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/combat/fps_controller.h"
@@ -38,12 +39,39 @@ void FPSInputControllerMobile::awake() {
 void FPSInputControllerMobile::start() {
     gameObject().engine().time().targetFrameRate = 60;
     placeLookArea();
-    // Sliders left empty in the player's data are the HUD's own.
-    if (GamePlayUI* hud = GamePlayUI::current()) {
-        if (!zoomSlider) zoomSlider = hud->ZoomSlider;
-        if (!SensSlider)
-            if (GameObject* s = findNamed(hud->gameObject(), "SensSlider")) SensSlider = Ref<Slider>(s->getComponent<Slider>());
+    findHudControls();
+}
+
+void FPSInputControllerMobile::findHudControls() {
+    // Sliders left empty in the player's data are the HUD's own. The HUD may wake after the
+    // player, so this is asked again until both are found.
+    GamePlayUI* hud = GamePlayUI::current();
+    if (!hud) return;
+    if (!zoomSlider && hud->ZoomSlider) {
+        zoomSlider = hud->ZoomSlider;
+        ensureZoomLabel();
+        SetZoom();
     }
+    if (!SensSlider)
+        if (GameObject* s = findNamed(hud->gameObject(), "SensSlider")) SensSlider = Ref<Slider>(s->getComponent<Slider>());
+}
+
+void FPSInputControllerMobile::ensureZoomLabel() {
+    Slider* s = zoomSlider.get();
+    GameObject* area = s ? s->gameObject().findChild("Handle Slide Area") : nullptr;
+    GameObject* handle = area ? area->child(0) : nullptr;
+    if (!handle || handle->childCount() > 0) return;
+    // The handle carries the zoom reading ("2x"); a HUD without the label gets one.
+    GameObject* label = gameObject().engine().createObject("Text", handle);
+    auto* rt = label->addComponent<RectTransform>();
+    rt->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->setSizeDelta({64, 28});
+    rt->setAnchoredPosition({-44, 0});
+    auto* t = label->addComponent<Text>();
+    t->fontSize = 18;
+    t->fontStyle = Text::FontStyle::Bold;
+    t->alignment = TextAnchor::MiddleRight;
+    t->raycastTarget = false;
 }
 
 void FPSInputControllerMobile::placeLookArea() {
@@ -58,6 +86,7 @@ void FPSInputControllerMobile::update() {
     const Input& in = Input::current();
     // A desktop window can change size: the look area keeps its share of the screen.
     if (in.screenWidth() != lastWidth_ || in.screenHeight() != lastHeight_) placeLookArea();
+    if (!zoomSlider || !SensSlider) findHudControls();
     if (Slider* s = SensSlider.get()) TouchSensMult = s->value();
     const Vec2 d = touchAim.OnDragDirection(true);
     if (FPSController* m = FPSmotor.get()) {

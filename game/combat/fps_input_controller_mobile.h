@@ -53,6 +53,8 @@ public:
 
 private:
     void placeLookArea();
+    void findHudControls();
+    void ensureZoomLabel();
     int lastWidth_ = -1, lastHeight_ = -1;
 };
 

@@ -3,7 +3,9 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "game/combat/fps_controller.h"
+#include "engine/physics/physics_types.h"
 #include "game/combat/gun.h"
+#include "game/combat/rifle_kit.h"
 #include "game/core/game_manager.h"
 
 namespace mk {
@@ -21,6 +23,12 @@ void GunHanddle::start() {
         if (!g) continue;
         if (FPScamera) g->NormalCamera = FPScamera;
         if (Camera* c = g->NormalCamera.get()) g->fovTemp = c->fieldOfView;
+    }
+    // The gun model is drawn by its own camera only: the view camera leaves its layer alone.
+    if (FPSController* look = lookController()) {
+        Camera* gunView = look->GunView.get();
+        if (gunView) gunView->cullingMask = layerBit(kGunLayer);
+        if (Camera* view = FPScamera.get(); view && gunView) view->cullingMask &= ~layerBit(kGunLayer);
     }
     const GameManager* gm = GameManager::Instance();
     SwitchGun((gm ? gm->selectedGun : 1) - 1);

@@ -128,6 +128,10 @@ void ShellCase::awake() {
 
 namespace game {
 void registerRifleKit() {
+    // The tracer of the player's bullet: a slim capsule (along its local Y; the template turns it
+    // along the flight).
+    if (!AssetRegistry::global().find<Mesh>("rifle_bullet"))
+        AssetRegistry::global().add<Mesh>("rifle_bullet", MeshKit::capsule(0.012f, 0.09f, 8, 3));
     registerType<RifleModel>("RifleModel")
         .field("kind", &RifleModel::kind)
         .field("tier", &RifleModel::tier)
