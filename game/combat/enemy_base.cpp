@@ -1,6 +1,7 @@
 #include "game/combat/enemy_base.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -96,14 +97,31 @@ void EnemyBase::awake() {
     ground->addComponent<MeshFilter>(game::terrainMesh(field));
     auto* gr = ground->addComponent<MeshRenderer>(game::terrainMaterial());
     gr->castShadows = false;
-    // Built inactive so the collider joins the world with its heights already set.
+    // Solid as a triangle mesh: its bounding-volume tree answers the long rays of the scope
+    // and the bullets far faster than a height field's cell walk. Built inactive so the
+    // collider joins the world with its triangles already set.
     GameObject* solid = e.createObject("TerrainCollider", &self);
     solid->setActive(false);
     solid->setTag("scene");
     const float half = (field.columns - 1) * field.cellSize * 0.5f;
-    solid->transform().setLocalPosition({-half, 0, -half});
-    solid->addComponent<TerrainCollider>()->setHeights(field.columns, field.rows, field.heights,
-                                                       field.cellSize);
+    {
+        const int cols = field.columns, rows = field.rows;
+        const float halfZ = (rows - 1) * field.cellSize * 0.5f;
+        std::vector<Vec3> verts;
+        verts.reserve(static_cast<size_t>(cols) * rows);
+        for (int z = 0; z < rows; ++z)
+            for (int x = 0; x < cols; ++x)
+                verts.push_back({x * field.cellSize - half, field.at(x, z), z * field.cellSize - halfZ});
+        std::vector<uint32_t> tris;
+        tris.reserve(static_cast<size_t>(cols - 1) * (rows - 1) * 6);
+        for (int z = 0; z + 1 < rows; ++z)
+            for (int x = 0; x + 1 < cols; ++x) {
+                const uint32_t i = static_cast<uint32_t>(z * cols + x), right = i + 1,
+                               up = i + static_cast<uint32_t>(cols), diag = up + 1;
+                tris.insert(tris.end(), {i, up, diag, i, diag, right});
+            }
+        solid->addComponent<MeshCollider>()->setMesh(std::move(verts), std::move(tris));
+    }
     solid->setActive(true);
 
     // The road: north-south through the valley and on over the saddle.

@@ -1,7 +1,9 @@
 #include "game/mission/autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_world.h"
@@ -9,7 +11,10 @@
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
+#include "game/combat/as_bullet.h"
+#include "game/combat/as_sniper_kit.h"
 #include "game/combat/damage_manager.h"
+#include "game/combat/fps_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/player.h"
 #include "game/mission/game_controller.h"
@@ -132,6 +137,8 @@ void Autoplay::lookTouch(Engine& e, Vec2 delta) {
     const float w = static_cast<float>(in.screenWidth()), h = static_cast<float>(in.screenHeight());
     if (!lookDown_) {
         lookPos_ = {w * 0.3f, h * 0.5f};
+        lookRef_ = lookPos_;
+        lastOffset_ = {};
         in.touchBegan(kLookFinger, lookPos_);
         lookDown_ = true;
         return;  // the first contact only sets the look controller's reference point
@@ -143,6 +150,10 @@ void Autoplay::lookTouch(Engine& e, Vec2 delta) {
     }
     lookPos_ = next;
     in.touchMoved(kLookFinger, lookPos_);
+    // The look area reads the finger's offset from its reference, then moves the reference
+    // half way to the finger.
+    lastOffset_ = lookPos_ - lookRef_;
+    lookRef_ = lookRef_ + lastOffset_ * 0.5f;
 }
 
 void Autoplay::releaseLook(Engine& e) {
@@ -188,7 +199,8 @@ void Autoplay::act(Engine& e) {
         }
         const Rect r = rt->screenRect();
         const Vec2 from = hrt->screenRect().center();
-        const Vec2 to{r.xMax() + 4.f, r.center().y};
+        // The far end of the slider's long side: the top of an upright one, else the right end.
+        const Vec2 to = r.height > r.width ? Vec2{r.center().x, r.yMax() + 4.f} : Vec2{r.xMax() + 4.f, r.center().y};
         const int steps = 6;
         if (zoomStage_ == 0) in.touchBegan(kZoomFinger, from);
         else if (zoomStage_ < steps) in.touchMoved(kZoomFinger, from + (to - from) * (float(zoomStage_) / steps));
@@ -219,6 +231,7 @@ void Autoplay::act(Engine& e) {
         t = pickTarget(e, eye);
         target_ = t;
         haveTargetPos_ = false;
+        haveWant_ = false;
     }
     if (!t) return;  // everyone is down: the win routine takes over
     const Vec3 p = aimPointOf(*t);
@@ -228,6 +241,10 @@ void Autoplay::act(Engine& e) {
     lastTargetPos_ = p;
     haveTargetPos_ = true;
 
+    // The rifle's real bullet speed and the scene's wind, as a marksman reads his rifle and the
+    // wind flags: from a bullet in flight when there is one, and from the scene's wind.
+    for (AS_Bullet* b : e.findObjectsOfType<AS_Bullet>()) cfg_.bulletSpeed = b->MuzzleVelocity;
+    if (AS_Environment* env = AS_SniperKit::Environment.get()) cfg_.wind = env->WindSpeed;
     Vec3 g{};
     if (cfg_.bulletDrop)
         if (PhysicsWorld* w = PhysicsWorld::find(e)) g = w->gravity();
@@ -237,13 +254,49 @@ void Autoplay::act(Engine& e) {
     const Vec2 now = yawPitchOf(cam->transform().forward());
     const Vec2 want = yawPitchOf(sol.direction);
     const Vec2 err{angleDelta(now.x, want.x), want.y - now.y};
-    if (haveLast_) steer_.observe({angleDelta(lastYawPitch_.x, now.x), now.y - lastYawPitch_.y});
-    lastYawPitch_ = now;
-    haveLast_ = true;
+
+    // What the drags steer. The rifle's look controller turns its target angles by the
+    // finger's offset from a reference point that then moves half way to the finger, so one
+    // drag of d pixels turns by d, d/2, d/4... (2d in all), and the view eases after the target.
+    // The marksman keeps the same reference point in mind: it knows the turn still to come
+    // from the drags it made, and moves the finger by what is missing. It learns the degrees
+    // per pixel from how the target angles answered. Without that controller it steers the
+    // view itself.
+    Player* pl = GameManager::player.get();
+    FPSController* look = pl ? pl->gameObject().getComponentInChildren<FPSController>() : nullptr;
+    Vec2 px{};
+    if (look) {
+        const Vec2 target{look->rotationXtemp, look->rotationYtemp};
+        if (haveLast_ && lookDown_)
+            steer_.learn(lastOffset_, {angleDelta(lastYawPitch_.x, target.x), target.y - lastYawPitch_.y});
+        lastYawPitch_ = target;
+        haveLast_ = true;
+        const Vec2 gain = steer_.gain();
+        // Where the view should point, plus the turn the easing will lag behind a moving aim
+        // point (a few frames of its angular speed).
+        const Vec2 aimAngles = yawPitchOf(sol.direction);
+        Vec2 rate{};
+        if (haveWant_) rate = {angleDelta(lastWant_.x, aimAngles.x), aimAngles.y - lastWant_.y};
+        lastWant_ = aimAngles;
+        haveWant_ = true;
+        const float leadFrames = look->delayMouse + 2.f;
+        const Vec2 wantAngles{look->rotationX + err.x + rate.x * leadFrames,
+                              look->rotationY + err.y + rate.y * leadFrames};
+        const Vec2 offset = lookDown_ ? lookPos_ - lookRef_ : Vec2{};
+        auto axis = [&](float wantA, float targetA, float perPixel, float off) {
+            float d = angleDelta(targetA, wantA) / (2.f * perPixel) - off;
+            return std::clamp(d, -steer_.maxStep, steer_.maxStep);
+        };
+        px = {axis(wantAngles.x, target.x, gain.x, offset.x), axis(wantAngles.y, target.y, gain.y, offset.y)};
+    } else {
+        if (haveLast_) steer_.observe({angleDelta(lastYawPitch_.x, now.x), now.y - lastYawPitch_.y});
+        lastYawPitch_ = now;
+        haveLast_ = true;
+    }
 
     const float tol = cfg_.aimTolerance * kZoneRadius / distance(eye, p) * kRad2Deg;
     if (std::fabs(err.x) < tol && std::fabs(err.y) < tol) {
-        if (++steady_ >= 2 && tapStage_ == 0 && e.timeScale() > 0.99f) {
+        if (++steady_ >= 1 && tapStage_ == 0 && e.timeScale() > 0.99f) {
             GameObject* b = e.findByPath(cfg_.shootButton);
             auto* rt = b ? b->getComponent<RectTransform>() : nullptr;
             if (!rt) return;
@@ -257,7 +310,12 @@ void Autoplay::act(Engine& e) {
         return;
     }
     steady_ = 0;
-    lookTouch(e, steer_.step(err));
+    if (!look) px = steer_.step(err);
+    if (std::getenv("MK_AUTOPLAY_DEBUG") && e.time().frameCount % 30 == 0)
+        std::fprintf(stderr, "f%lld err %.3f %.3f gain %.4f %.4f px %.2f %.2f tol %.3f fov %.1f tgt %.3f\n",
+                     (long long)e.time().frameCount, err.x, err.y, steer_.gain().x, steer_.gain().y, px.x,
+                     px.y, tol, cam->fieldOfView, look ? look->rotationXtemp : 0.f);
+    lookTouch(e, px);
 }
 
 }  // namespace mk

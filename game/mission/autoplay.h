@@ -79,6 +79,8 @@ private:
     DragSteer steer_;
     bool lookDown_ = false;
     Vec2 lookPos_{};
+    Vec2 lookRef_{};      // where the look area holds the finger's reference point
+    Vec2 lastOffset_{};   // the finger's offset the look area read last frame (pixels)
     Vec2 lastYawPitch_{};
     bool haveLast_ = false;
     int steady_ = 0;
@@ -88,6 +90,8 @@ private:
     Ref<DamageManager> target_;
     Vec3 lastTargetPos_{};
     bool haveTargetPos_ = false;
+    Vec2 lastWant_{};
+    bool haveWant_ = false;
     std::vector<std::pair<Ref<DamageManager>, int32_t>> hp_;  // last seen hp per soldier
 };
 

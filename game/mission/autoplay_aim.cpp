@@ -50,15 +50,17 @@ Vec2 DragSteer::step(Vec2 errorDeg) {
     return lastPixels_;
 }
 
-void DragSteer::observe(Vec2 turnedDeg) {
+void DragSteer::observe(Vec2 turnedDeg) { learn(lastPixels_, turnedDeg); }
+
+void DragSteer::learn(Vec2 pixels, Vec2 turnedDeg) {
     // Learn only from clear movements: small drags drown in rounding and recoil.
-    auto learn = [](float& gain, float px, float turned) {
+    auto learnAxis = [](float& gain, float px, float turned) {
         if (std::fabs(px) < 4.f || std::fabs(turned) < 1e-4f) return;
         const float measured = turned / px;
         gain = gain * 0.5f + measured * 0.5f;
     };
-    learn(gain_.x, lastPixels_.x, turnedDeg.x);
-    learn(gain_.y, lastPixels_.y, turnedDeg.y);
+    learnAxis(gain_.x, pixels.x, turnedDeg.x);
+    learnAxis(gain_.y, pixels.y, turnedDeg.y);
 }
 
 }  // namespace mk

@@ -38,6 +38,8 @@ public:
     Vec2 step(Vec2 errorDeg);
     /// Tells how far the view turned (degrees) after the last step's pixels took effect.
     void observe(Vec2 turnedDeg);
+    /// Learns from a known cause: pixels of input that turned the view by turnedDeg.
+    void learn(Vec2 pixels, Vec2 turnedDeg);
     /// Degrees of turn per pixel currently assumed (x yaw, y pitch; signed).
     Vec2 gain() const { return gain_; }
     void setGain(Vec2 g) { gain_ = g; }

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -16,6 +19,7 @@
 #include "game/combat/damage_manager.h"
 #include "game/combat/enemy.h"
 #include "game/core/game_manager.h"
+#include "game/assets/assets.h"
 #include "game/game.h"
 #include "game/mission/direct_start.h"
 #include "game/mission/level.h"
@@ -32,6 +36,7 @@ protected:
         AudioSystem::setForceSilent(true);
         registerEngineComponents();
         game::registerAll();
+        game::registerAssets(engine);
         engine.prefs().openInMemory();
         TemplateLibrary::of(engine).setContentDir(MK_CONTENT_DIR);
         // The mission scene's levels with missions 1-3 from their own templates on the base.
@@ -45,6 +50,21 @@ protected:
             {"template": "levels/Sniper3", "name": "Level 3", "active": false}
           ]})");
         for (const char* n : {"Splash", "Menu", "GameSniper", "GameAssault"}) addDataScene(engine, n);
+    }
+
+    /// Arms the mission scene's player with the sniper rifle and puts the shoot button on the
+    /// HUD (the scene's own player is still a placeholder).
+    void armPlayer() {
+        auto& lib = TemplateLibrary::of(engine);
+        lib.addSource("MissionPlayer", R"({"template": "player/SniperPlayer", "name": "Player"})");
+        std::ifstream in(std::string(MK_CONTENT_DIR) + "/templates/MissionHud.json");
+        nlohmann::json hud = nlohmann::json::parse(in, nullptr, false);
+        if (hud.is_discarded()) {
+            ADD_FAILURE() << "MissionHud.json does not parse";
+            return;
+        }
+        hud["children"].push_back({{"template", "hud/RifleShootButton"}, {"name", "ShootButton"}});
+        lib.addSource("MissionHud", hud.dump());
     }
     void TearDown() override { Log::resetEcho(); }
 

@@ -1,0 +1,42 @@
+// The built-in marksman wins Sniper missions 1 to 3 headless with a fixed seed, through the
+// real input path (look drags, the zoom slider, the shoot button), and reports one JSON line.
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "game/mission/autoplay.h"
+#include "tests/scenario/sniper_fixture.h"
+
+namespace mk::test {
+namespace {
+
+TEST_F(SniperMission, AutoplayWinsMissionsOneToThree) {
+    armPlayer();
+    for (int mission : {1, 2, 3}) {
+        engine.random().seed(42);
+        ASSERT_TRUE(startMission(mission));
+        std::string line;
+        AutoplayConfig cfg;
+        cfg.quitAtEnd = false;
+        cfg.maxSeconds = 200.f;
+        cfg.out = [&](const std::string& l) { line = l; };
+        if (Autoplay* old = engine.system<Autoplay>()) (void)old;
+        Autoplay ap(cfg);  // driven by hand: one marksman per mission
+        for (int i = 0; i < 60 * 200 && !ap.done(); ++i) {
+            ap.beginFrame(engine);
+            engine.frame(1.f / 60.f);
+        }
+        ASSERT_TRUE(ap.done()) << "mission " << mission;
+        std::printf("%s\n", line.c_str());
+        const auto j = nlohmann::json::parse(line);
+        EXPECT_EQ(j["mission"], mission) << line;
+        EXPECT_EQ(j["result"], "win") << line;
+        EXPECT_GE(j["stars"].get<int>(), 4) << line;
+        EXPECT_GE(j["hits"].get<int>(), level() ? 0 : 0);
+        EXPECT_LE(j["shotsFired"].get<int>(), 3 * j["hits"].get<int>() + 3) << "a marksman, not a spray: " << line;
+    }
+}
+
+}  // namespace
+}  // namespace mk::test
