@@ -1,6 +1,7 @@
 # Warnings for the project's own targets: mk_warnings(target)
 function(mk_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
+    $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> $<$<CXX_COMPILER_ID:Clang>:-Wshadow-uncaptured-local>
     -Wnon-virtual-dtor -Wno-unused-parameter -Wno-missing-field-initializers)
 endfunction()
 

@@ -34,12 +34,24 @@ mk_ensure_deps() {
   fi
 }
 
+# The game builds with clang: GCC 12 destroys temporaries of a co_await expression twice (a
+# lambda with captures passed to a wait, a string argument of a nested routine), which the
+# routines of every component would trip over.
+MK_CC=${MK_CC:-clang}
+MK_CXX=${MK_CXX:-clang++}
+
 # mk_build DIR [cmake options...]: configure once, then build incrementally.
 mk_build() {
   local dir=$1; shift
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=.*$MK_CXX\$" "$dir/CMakeCache.txt"; then
+    echo "==> $dir was configured with another compiler: configuring it again"
+    rm -rf "$dir"
+  fi
   if [ ! -f "$dir/build.ninja" ]; then
     echo "==> configuring $dir"
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >"$dir.configure.log" 2>&1 || {
+    mkdir -p "$dir"
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER="$MK_CC" \
+      -DCMAKE_CXX_COMPILER="$MK_CXX" "$@" >"$dir.configure.log" 2>&1 || {
       cat "$dir.configure.log" >&2; return 1; }
   fi
   echo "==> building $dir"

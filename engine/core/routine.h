@@ -12,10 +12,15 @@
 ///   startRoutine(open());
 ///
 /// A routine runs synchronously up to its first wait when started. Waits resume in step 4 of the
-/// frame (fixed-step waits after the physics step). States: running, done, aborted; aborting
-/// destroys the coroutine frame, so locals' destructors are the cleanup. A routine is aborted
-/// when its component's object is deactivated or destroyed, or by stopRoutine/stopAllRoutines.
-/// Exceptions escaping a routine are logged and end it; they never cross a frame.
+/// frame (fixed-step waits after the physics step). States: running, done, aborted. A routine is
+/// aborted when its component's object is deactivated or destroyed, or by stopRoutine /
+/// stopAllRoutines. Aborting resumes the routine at its wait with a RoutineAborted exception, so
+/// it unwinds the normal way and its locals' destructors are the cleanup. (Destroying a frame
+/// suspended inside a co_await is what GCC 12 gets wrong: it destroys the temporaries of that
+/// expression twice. Unwinding through the expression destroys them once.) A routine aborted
+/// while it runs goes on to its next wait and unwinds there. Code inside a routine must not
+/// swallow RoutineAborted (a catch (...) that does not rethrow would keep it running).
+/// Other exceptions escaping a routine are logged and end it; they never cross a frame.
 
 #include <coroutine>
 #include <cstdint>
@@ -26,6 +31,15 @@ namespace mk {
 
 class Component;
 class RoutineScheduler;
+
+/// Thrown at a routine's wait to unwind it when it is aborted. Never escapes the routine.
+struct RoutineAborted {};
+
+namespace detail {
+/// True when the routine being run by the scheduler has been aborted.
+bool currentRoutineAborted() noexcept;
+void throwIfRoutineAborted();
+}  // namespace detail
 
 enum class WaitKind : uint8_t { None, Frame, GameTime, RealTime, FixedStep, Until };
 
@@ -67,9 +81,11 @@ public:
     bool valid() const { return bool(h_); }
 
     // Awaiting a Routine runs it as a nested routine of the current one.
-    bool await_ready() const noexcept { return !h_ || h_.done(); }
+    bool await_ready() const noexcept {
+        return !h_ || h_.done() || detail::currentRoutineAborted();
+    }
     std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept;
-    void await_resume() const noexcept {}
+    void await_resume() const { detail::throwIfRoutineAborted(); }
 
 private:
     Handle h_;
@@ -87,9 +103,9 @@ struct RoutineWait {
     WaitKind kind;
     double amount = 0;                  // seconds for the timed waits
     std::function<bool()> condition;    // for Until
-    bool await_ready() const noexcept { return false; }
+    bool await_ready() const noexcept { return detail::currentRoutineAborted(); }
     void await_suspend(std::coroutine_handle<> h);
-    void await_resume() const noexcept {}
+    void await_resume() const { detail::throwIfRoutineAborted(); }
 };
 
 /// Waits the given seconds of game (scaled) time.

@@ -26,6 +26,8 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handl
 void Routine::promise_type::unhandled_exception() {
     try {
         throw;
+    } catch (const RoutineAborted&) {
+        // The normal end of an aborted routine.
     } catch (const std::exception& e) {
         Log::error(std::string("routine ended by an exception: ") + e.what());
     } catch (...) {
@@ -38,6 +40,16 @@ std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<> parent) n
     if (auto* s = RoutineScheduler::current()) s->setCurrentLeaf(h_);
     return h_;
 }
+
+namespace detail {
+bool currentRoutineAborted() noexcept {
+    RoutineScheduler* s = RoutineScheduler::current();
+    return s && s->currentAborted();
+}
+void throwIfRoutineAborted() {
+    if (currentRoutineAborted()) throw RoutineAborted{};
+}
+}  // namespace detail
 
 void RoutineWait::await_suspend(std::coroutine_handle<> h) {
     if (auto* s = RoutineScheduler::current())
@@ -96,7 +108,33 @@ void RoutineScheduler::resumeSlot(uint32_t i) {
     s.executing = false;
     current_ = prev;
     tlsScheduler_ = prevSched;
-    if (s.finished || s.state == State::Aborted) release(i);
+    if (s.finished)
+        release(i);
+    else if (s.state == State::Aborted)
+        abort(i);  // aborted while it ran: it is parked at a wait now, unwind it from there
+}
+
+void RoutineScheduler::abort(uint32_t i) {
+    Slot& s = slots_[i];
+    if (s.state == State::Free) return;
+    s.state = State::Aborted;
+    if (s.executing) return;  // it unwinds at its next wait
+    // Resume it: its wait throws RoutineAborted and it unwinds to its end. A routine that keeps
+    // waiting anyway (it swallowed the exception) gets a few more chances, then its frame goes.
+    for (int tries = 0; tries < 4 && !slots_[i].finished; ++tries) {
+        RoutineScheduler* prevSched = tlsScheduler_;
+        uint32_t prev = current_;
+        tlsScheduler_ = this;
+        current_ = i;
+        slots_[i].executing = true;
+        std::coroutine_handle<> leaf = slots_[i].leaf;
+        leaf.resume();
+        slots_[i].executing = false;
+        current_ = prev;
+        tlsScheduler_ = prevSched;
+    }
+    if (!slots_[i].finished) Log::error("a routine did not end when it was stopped; its frame was freed");
+    release(i);
 }
 
 void RoutineScheduler::release(uint32_t i) {
@@ -119,21 +157,12 @@ void RoutineScheduler::stop(RoutineHandle h) {
     if (!h.valid() || h.index >= slots_.size()) return;
     Slot& s = slots_[h.index];
     if (s.generation != h.generation || s.state != State::Running) return;
-    if (s.executing) {
-        s.state = State::Aborted;  // destroyed when it returns to the scheduler
-        return;
-    }
-    s.state = State::Aborted;
-    release(h.index);
+    abort(h.index);
 }
 
 void RoutineScheduler::stopAll(const Component& owner) {
-    for (uint32_t i = 0; i < slots_.size(); ++i) {
-        Slot& s = slots_[i];
-        if (s.state != State::Running || s.owner != &owner) continue;
-        s.state = State::Aborted;
-        if (!s.executing) release(i);
-    }
+    for (uint32_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].state == State::Running && slots_[i].owner == &owner) abort(i);
 }
 
 bool RoutineScheduler::running(RoutineHandle h) const {
@@ -179,8 +208,7 @@ void RoutineScheduler::resumeFrame(double gameTime, double realTime, int64_t fra
         }
         if (!due) continue;
         if (!ownerOk(slots_[i])) {
-            slots_[i].state = State::Aborted;
-            release(i);
+            abort(i);
             continue;
         }
         resumeSlot(i);
@@ -196,8 +224,7 @@ void RoutineScheduler::resumeFixedStep() {
             s.fixedStep >= fixedStep_)
             continue;
         if (!ownerOk(s)) {
-            s.state = State::Aborted;
-            release(i);
+            abort(i);
             continue;
         }
         resumeSlot(i);

@@ -44,6 +44,10 @@ public:
                      std::coroutine_handle<> leaf);
     void setCurrentLeaf(std::coroutine_handle<> leaf);
     void finishCurrent();
+    /// True when the routine being run now has been aborted (its waits then unwind it).
+    bool currentAborted() const {
+        return current_ != UINT32_MAX && slots_[current_].state == State::Aborted;
+    }
 
 private:
     enum class State : uint8_t { Free, Running, Aborted };
@@ -65,6 +69,8 @@ private:
 
     void resumeSlot(uint32_t i);
     void release(uint32_t i);
+    /// Aborts slot i: unwinds it now, or at its next wait if it is running.
+    void abort(uint32_t i);
     bool ownerOk(const Slot& s) const;
 
     std::vector<Slot> slots_;

@@ -2,6 +2,8 @@
 // the rules that stop them (deactivation, destruction, stop calls).
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/engine.h"
 
 using namespace mk;
@@ -172,6 +174,47 @@ TEST_F(Routines, FixedStepAndConditionWaits) {
     host->ready = true;
     engine.frame(1.f / 60.f);
     EXPECT_EQ(host->stage, 1);
+}
+
+// Aborting a routine parked inside a nested routine or on a wait whose condition captures a
+// shared pointer releases everything exactly once (GCC 12 destroys the temporaries of a
+// co_await twice when a suspended frame is simply destroyed).
+TEST(RoutineErrors, AbortWhileParkedReleasesCapturesOnce) {
+    Engine engine;
+    struct Nested : Component {
+        int done = 0;
+        Routine inner() {
+            co_await waitSeconds(10);
+            ++done;
+        }
+        Routine outer() {
+            co_await inner();
+            ++done;
+        }
+        Routine captured(std::shared_ptr<int> p) {
+            co_await waitUntil([p] { return *p > 0; });
+            ++done;
+        }
+        Routine selfStop() {
+            gameObject().setActive(false);  // aborts this very routine while it runs
+            co_await nextFrame();
+            ++done;
+        }
+    };
+    auto* h = GameObject::create("h")->addComponent<Nested>();
+    auto p = std::make_shared<int>(0);
+    h->startRoutine(h->outer());
+    h->startRoutine(h->captured(p));
+    engine.frame(1.f / 60.f);
+    EXPECT_EQ(p.use_count(), 3);  // here, the routine's parameter and the wait's capture
+    h->gameObject().setActive(false);
+    EXPECT_EQ(p.use_count(), 1);
+    EXPECT_EQ(engine.routines().runningCount(), 0u);
+    h->gameObject().setActive(true);
+    h->startRoutine(h->selfStop());
+    EXPECT_EQ(engine.routines().runningCount(), 0u);
+    engine.frame(1.f / 60.f);
+    EXPECT_EQ(h->done, 0);
 }
 
 TEST(RoutineErrors, AnExceptionEndsOnlyThatRoutine) {
