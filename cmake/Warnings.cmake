@@ -27,6 +27,11 @@ function(mk_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
+  if(MK_SANITIZE)
+    # The system's GL, X and D-Bus libraries keep a few blocks until exit: not ours to report.
+    target_sources(${name} PRIVATE ${MK_ROOT}/tests/support/lsan_system_libs.cpp)
+    target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
+  endif()
   target_include_directories(${name} PRIVATE ${MK_ROOT})
   target_compile_definitions(${name} PRIVATE MK_CONTENT_DIR="${MK_CONTENT_DIR}"
     MK_BINARY_DIR="${CMAKE_BINARY_DIR}")

@@ -1,6 +1,6 @@
-// The system's GL and desktop libraries keep a few allocations until exit (Mesa's driver, D-Bus
-// under SDL). They are not ours: the leak checker is told to ignore them, and the libraries are
-// kept loaded so their frames can be named in its report.
+// Linked into every test binary of the sanitizer build. The system's GL and desktop libraries
+// keep a few allocations until exit (Mesa's driver, D-Bus under SDL). They are not ours: the leak
+// checker is told to ignore them, and the libraries are kept loaded so their frames can be named.
 #include <dlfcn.h>
 
 #include <initializer_list>
