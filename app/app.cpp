@@ -14,8 +14,11 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/renderer.h"
+#include "engine/audio/audio_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
@@ -28,7 +31,7 @@ namespace mk::app {
 
 namespace {
 
-// Exit status for a platform that cannot start (no display, no GL 3.3, a broken shader).
+// Exit status for a platform that cannot start (no display, no GL 3.3, a broken shader, no font).
 constexpr int kExitNoPlatform = 3;
 
 // The four scenes of the build list are the data files content/scenes/<Name>.json. "Demo"
@@ -71,6 +74,12 @@ bool startPlatform(Engine& engine, const Options& o) {
         std::fprintf(stderr, "marksman: %s\n", renderer.error().c_str());
         return false;
     }
+    // Every text of the game needs the font: without it there is nothing to play. The font
+    // loader has already said which file is missing (one line on stderr through the log).
+    if (!Font::requireDefault()) return false;
+    UiSystem::of(engine);
+    // A headless run has no sound card to talk to; the silent backend keeps the same state.
+    AudioSystem::install(engine, platform->headless());
     return true;
 }
 

@@ -53,6 +53,7 @@ Engine::Engine() : previous_(s_current) {
 }
 
 Engine::~Engine() {
+    scenes_->abandonAsyncLoads();
     // Objects go first (their onDestroy may still talk to systems), then the systems.
     for (Scene* sc : {&scenes_->activeScene(), persistent_.get()})
         while (!sc->roots().empty()) destroyNow(sc->roots().back().get());

@@ -27,9 +27,14 @@ std::unique_ptr<GameObject> Scene::release(GameObject* root) {
 SceneManager::SceneManager(Engine& engine)
     : engine_(engine), active_(std::make_unique<Scene>("", -1)) {}
 
-SceneManager::~SceneManager() {
-    for (auto& a : async_)
+SceneManager::~SceneManager() { abandonAsyncLoads(); }
+
+void SceneManager::abandonAsyncLoads() {
+    for (auto& a : async_) {
         if (a.future.valid()) a.future.wait();
+        a.op->failed_ = true;
+    }
+    async_.clear();
 }
 
 int SceneManager::addScene(std::string name, Builder build, Preparer prepare) {

@@ -93,6 +93,9 @@ public:
 
     /// Called by the engine at the end of each frame.
     void endOfFrame();
+    /// Waits for the worker threads of asynchronous loads and drops those loads (the engine
+    /// does this first when it shuts down: a preparer may use systems that are about to go).
+    void abandonAsyncLoads();
 
 private:
     struct Entry {

@@ -107,6 +107,22 @@ TEST_F(Scenes, AsyncProgressRunsToNineTenthsThenCompletes) {
     EXPECT_TRUE(engine.find("GameSniperRoot"));
 }
 
+TEST(ScenesShutdown, AnEngineGoingAwayWaitsForAPreparationInFlight) {
+    std::atomic<bool> finished{false};
+    {
+        Engine engine;
+        engine.scenes().addScene(
+            "Slow", [](Engine&, Scene&, const std::shared_ptr<void>&) { return true; },
+            [&](const std::function<void(float)>&) -> std::shared_ptr<void> {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                finished = true;
+                return std::make_shared<int>(1);
+            });
+        engine.scenes().loadSceneAsync("Slow");
+    }
+    EXPECT_TRUE(finished) << "the worker ran to its end before the engine was gone";
+}
+
 TEST_F(Scenes, AFailedPreparationKeepsTheCurrentScene) {
     engine.scenes().addScene(
         "Broken", [](Engine&, Scene&, const std::shared_ptr<void>&) { return true; },
