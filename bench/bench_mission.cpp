@@ -12,8 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <new>
+#include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -21,6 +25,7 @@
 #include "engine/data/components.h"
 #include "engine/data/data_scenes.h"
 #include "engine/data/templates.h"
+#include "game/assets/assets.h"
 #include "game/game.h"
 #include "game/mission/autoplay.h"
 #include "game/mission/direct_start.h"
@@ -29,6 +34,8 @@ namespace {
 std::atomic<long long> gAllocations{0};
 }
 
+// The replacements pair malloc with free; GCC cannot see that through the counting wrapper.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -58,6 +65,7 @@ int main() {
     engine.random().seed(1234);
     registerEngineComponents();
     game::registerAll();
+    game::registerAssets(engine);
     engine.prefs().openInMemory();
     TemplateLibrary::of(engine).setContentDir(MK_CONTENT_DIR);
     // Mission 1 from its level template on the enemy base (as the scenario tests lay it out).
@@ -68,6 +76,17 @@ int main() {
         {"name": "EnemyBase", "tag": "scene", "components": {"EnemyBase": {}}},
         {"template": "levels/Sniper1", "name": "Level 1", "active": false}
       ]})");
+    // The scene's player is still a placeholder: arm it with the sniper rifle and put the shoot
+    // button on the HUD, as the scenario tests do.
+    TemplateLibrary::of(engine).addSource("MissionPlayer", R"({"template": "player/SniperPlayer", "name": "Player"})");
+    {
+        std::ifstream in(std::string(MK_CONTENT_DIR) + "/templates/MissionHud.json");
+        nlohmann::json hud = nlohmann::json::parse(in, nullptr, false);
+        if (!hud.is_discarded()) {
+            hud["children"].push_back({{"template", "hud/RifleShootButton"}, {"name", "ShootButton"}});
+            TemplateLibrary::of(engine).addSource("MissionHud", hud.dump());
+        }
+    }
     for (const char* n : {"Splash", "Menu", "GameSniper", "GameAssault"}) addDataScene(engine, n);
     std::string why;
     if (!game::prepareDirectStart(engine, {"GameSniper", "sniper", 1, 1}, why)) {
@@ -90,7 +109,10 @@ int main() {
     ms.reserve(frames);
     long long steadyAllocs = 0;
     int steadyFrames = 0;
-    for (int i = 0; i < frames && !ap.done(); ++i) {
+    std::vector<long long> allocs;
+    allocs.reserve(frames);
+    size_t playFrames = 0;  // measured frames before the marksman's last report (the mission itself)
+    for (int i = 0; i < frames; ++i) {
         const long long a0 = gAllocations.load();
         const double t0 = cpuMs();
         engine.frame(dt);
@@ -99,25 +121,37 @@ int main() {
         if (i >= warmup) {
             ms.push_back(t1 - t0);
             steadyAllocs += a1 - a0;
+            allocs.push_back(a1 - a0);
+            if (!ap.done()) playFrames = ms.size();
             ++steadyFrames;
         }
     }
-    std::vector<double> sorted = ms;
-    std::sort(sorted.begin(), sorted.end());
-    auto pct = [&](double p) {
-        if (sorted.empty()) return 0.0;
-        size_t k = static_cast<size_t>(p * (sorted.size() - 1) + 0.5);
-        return sorted[k];
+    // Median, 99th percentile and maximum of a range of the per-frame figures.
+    auto stats = [](auto first, auto last, double out[3]) {
+        std::vector<double> v(first, last);
+        std::sort(v.begin(), v.end());
+        if (v.empty()) return;
+        out[0] = v[v.size() / 2];
+        out[1] = v[static_cast<size_t>(0.99 * (v.size() - 1) + 0.5)];
+        out[2] = v.back();
     };
+    double playMs[3] = {}, allMs[3] = {}, playAlloc[3] = {}, allAlloc[3] = {};
+    stats(ms.begin(), ms.begin() + static_cast<long>(playFrames), playMs);
+    stats(ms.begin(), ms.end(), allMs);
+    stats(allocs.begin(), allocs.begin() + static_cast<long>(playFrames), playAlloc);
+    stats(allocs.begin(), allocs.end(), allAlloc);
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     const Autoplay::Result& r = ap.result();
-    std::printf("bench_mission: Sniper mission 1, autoplay, %d frames of 1/60 s measured after %d warm-up\n",
-                steadyFrames, warmup);
-    std::printf("  cpu ms per frame: median %.3f  p99 %.3f  max %.3f\n", pct(0.5), pct(0.99),
-                sorted.empty() ? 0.0 : sorted.back());
-    std::printf("  heap allocations per steady frame: %.2f (%lld in all)\n",
-                steadyFrames ? double(steadyAllocs) / steadyFrames : 0.0, steadyAllocs);
+    std::printf("bench_mission: Sniper mission 1 by the autoplay, 60 s of game time in frames of 1/60 s,\n"
+                "  %d measured after a %d-frame warm-up; %zu of them while the mission was played\n",
+                steadyFrames, warmup, playFrames);
+    std::printf("  cpu ms per frame   while playing: median %.3f  p99 %.3f  max %.3f\n", playMs[0], playMs[1], playMs[2]);
+    std::printf("                     whole run:     median %.3f  p99 %.3f  max %.3f\n", allMs[0], allMs[1], allMs[2]);
+    std::printf("  heap allocations   while playing: median %.0f  p99 %.0f  max %.0f per frame\n", playAlloc[0],
+                playAlloc[1], playAlloc[2]);
+    std::printf("                     whole run:     median %.0f  p99 %.0f  max %.0f per frame (%lld in all)\n",
+                allAlloc[0], allAlloc[1], allAlloc[2], steadyAllocs);
     std::printf("  peak resident memory: %.1f MB\n", ru.ru_maxrss / 1024.0);
     std::printf("  autoplay so far: shots %d, hits %d%s%s\n", r.shotsFired, r.hits, line.empty() ? "" : ", ",
                 line.c_str());

@@ -128,7 +128,7 @@ void EnemyBase::awake() {
     GameObject* road = e.createObject("Road", &self);
     road->addComponent<MeshFilter>(game::roadMesh(8.f, 150.f));
     road->addComponent<MeshRenderer>(game::roadMaterial())->castShadows = false;
-    road->transform().setLocalPosition({0, 0.02f, 0});
+    road->transform().setLocalPosition({0, 0.22f, 0});  // clears the valley floor's small bumps
 
     GameObject* props = e.createObject("Props", &self);
     for (const Placement& p : baseLayout())

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_world.h"
@@ -53,7 +52,10 @@ Vec3 aimPointOf(const DamageManager& d) {
 Autoplay::Autoplay(AutoplayConfig config) : cfg_(std::move(config)) {}
 
 Autoplay& Autoplay::start(Engine& engine, AutoplayConfig config) {
-    if (Autoplay* a = engine.system<Autoplay>()) return *a;
+    if (Autoplay* a = engine.system<Autoplay>()) {
+        *a = Autoplay(std::move(config));
+        return *a;
+    }
     return *static_cast<Autoplay*>(engine.addSystem(std::make_unique<Autoplay>(std::move(config))));
 }
 
@@ -311,10 +313,6 @@ void Autoplay::act(Engine& e) {
     }
     steady_ = 0;
     if (!look) px = steer_.step(err);
-    if (std::getenv("MK_AUTOPLAY_DEBUG") && e.time().frameCount % 30 == 0)
-        std::fprintf(stderr, "f%lld err %.3f %.3f gain %.4f %.4f px %.2f %.2f tol %.3f fov %.1f tgt %.3f\n",
-                     (long long)e.time().frameCount, err.x, err.y, steer_.gain().x, steer_.gain().y, px.x,
-                     px.y, tol, cam->fieldOfView, look ? look->rotationXtemp : 0.f);
     lookTouch(e, px);
 }
 

@@ -51,7 +51,8 @@ public:
     };
 
     explicit Autoplay(AutoplayConfig config);
-    /// Adds the marksman to engine (replacing none: one per engine). Returns it.
+    /// Adds the marksman to engine, or restarts the one it has with a fresh config and a
+    /// clean record (for the next mission). Returns it.
     static Autoplay& start(Engine& engine, AutoplayConfig config = {});
 
     void beginFrame(Engine& engine) override;

@@ -21,19 +21,19 @@ TEST_F(SniperMission, AutoplayWinsMissionsOneToThree) {
         cfg.quitAtEnd = false;
         cfg.maxSeconds = 200.f;
         cfg.out = [&](const std::string& l) { line = l; };
-        if (Autoplay* old = engine.system<Autoplay>()) (void)old;
-        Autoplay ap(cfg);  // driven by hand: one marksman per mission
-        for (int i = 0; i < 60 * 200 && !ap.done(); ++i) {
-            ap.beginFrame(engine);
-            engine.frame(1.f / 60.f);
-        }
+        // The marksman joins the frame loop as --autoplay does: its input goes in right after
+        // the platform's, at the start of each frame.
+        Autoplay& ap = Autoplay::start(engine, cfg);
+        for (int i = 0; i < 60 * 200 && !ap.done(); ++i) engine.frame(1.f / 60.f);
         ASSERT_TRUE(ap.done()) << "mission " << mission;
         std::printf("%s\n", line.c_str());
         const auto j = nlohmann::json::parse(line);
         EXPECT_EQ(j["mission"], mission) << line;
         EXPECT_EQ(j["result"], "win") << line;
         EXPECT_GE(j["stars"].get<int>(), 4) << line;
-        EXPECT_GE(j["hits"].get<int>(), level() ? 0 : 0);
+        GameObject* lv = engine.findByPath("Levels/Level " + std::to_string(mission));
+        ASSERT_NE(lv, nullptr);
+        EXPECT_GE(j["hits"].get<int>(), lv->getComponent<Level>()->TotalEnemies) << "every soldier was hit";
         EXPECT_LE(j["shotsFired"].get<int>(), 3 * j["hits"].get<int>() + 3) << "a marksman, not a spray: " << line;
     }
 }
