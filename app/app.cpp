@@ -25,6 +25,7 @@
 #include "engine/ui/text.h"
 #include "game/assets/assets.h"
 #include "game/game.h"
+#include "game/mission/autoplay.h"
 #include "game/mission/direct_start.h"
 
 namespace mk::app {
@@ -130,7 +131,14 @@ RenderDemo buildDemoScene(Engine& engine) {
     return demo;
 }
 
-int run(const Options& o) {
+int run(const Options& options) {
+    Options o = options;
+    if (o.autoplay && o.scene.empty() && o.mode != "assault") {
+        // The built-in marksman plays a mission: the first Sniper one unless told otherwise.
+        o.scene = "GameSniper";
+        if (o.mode.empty()) o.mode = "sniper";
+        if (o.level <= 0) o.level = 1;
+    }
     Engine engine;
     if (o.seed) engine.random().seed(*o.seed);
     if (!startPlatform(engine, o)) return kExitNoPlatform;
@@ -156,6 +164,8 @@ int run(const Options& o) {
         return 2;
     }
     engine.scenes().loadNow(first);
+    // Plays through the real input path and prints one JSON line with the result at the end.
+    if (o.autoplay) Autoplay::start(engine, {});
 
     std::unique_ptr<Console> console;
     if (!o.script.empty()) {

@@ -128,21 +128,26 @@ TEST_F(SceneData, ADirectStartPlaysTheMissionOnTheHud) {
     EXPECT_EQ(text("Canvas/Hud/EnemiesCountFrame/Count"), "5 / 5");
     EXPECT_EQ(text("Canvas/Hud/TimerFrame/Timer"), "--:--");
     frames(60);
-    EXPECT_EQ(text("Canvas/Hud/TimerFrame/Timer"), "01:59");
-    EXPECT_EQ(engine.findByPath("Player")->transform().position(), (Vec3{5, 3, -10}));
+    EXPECT_EQ(text("Canvas/Hud/TimerFrame/Timer"), "02:29");  // mission 2 gives 150 s
+    EXPECT_EQ(engine.findByPath("Player")->transform().position(), (Vec3{0, 23.7f, -135}))
+        << "placed on the mission's post";
 
     auto r = run({"click Canvas/Hud/PauseButton", "expect status gameStatus == PAUSE",
                   "expect status screen == PAUSE"});
     for (auto& j : r) EXPECT_TRUE(j["ok"].get<bool>()) << j.dump();
     frames(120);
-    EXPECT_EQ(text("Canvas/Hud/TimerFrame/Timer"), "01:59") << "paused";
+    EXPECT_EQ(text("Canvas/Hud/TimerFrame/Timer"), "02:29") << "paused";
     r = run({"click Canvas/Pause/Panel/Resume", "expect status gameStatus == GAME_PLAY",
              "expect timescale == 1"});
     for (auto& j : r) EXPECT_TRUE(j["ok"].get<bool>()) << j.dump();
     EXPECT_TRUE(active("Canvas/Hud"));
 
     std::vector<std::string> kills;
-    for (int i = 1; i <= 5; ++i) kills.push_back("kill \"Levels/Level 2/Enemies/Enemy " + std::to_string(i) + "\"");
+    GameObject* enemies = engine.findByPath("Levels/Level 2/Enemies");
+    ASSERT_TRUE(enemies);
+    ASSERT_EQ(enemies->childCount(), 5);
+    for (int i = 0; i < enemies->childCount(); ++i)
+        kills.push_back("kill \"" + enemies->child(i)->path() + "\"");
     r = run(kills);
     for (auto& j : r) EXPECT_TRUE(j["ok"].get<bool>()) << j.dump();
     EXPECT_EQ(text("Canvas/Hud/EnemiesCountFrame/Count"), "0 / 5");
