@@ -2,6 +2,7 @@
 // zoom, the zoom slider's rounding and label, and the look controller's response to drags.
 
 #include <cmath>
+#include <functional>
 
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -225,6 +226,60 @@ TEST_F(RifleTest, HoldBreathStillsTheScopeSway) {
     handler->HoldBreath(1);
     wander();
     EXPECT_GT(wander(), breathing * 0.3f) << "breathing again brings it back";
+}
+
+}  // namespace
+}  // namespace mk::test
+
+namespace mk::test {
+namespace {
+
+TEST_F(RifleTest, DesktopWheelStepsTheZoomAndKeysFireReloadAndHoldTheBreath) {
+    GameObject* sliderObj = engine.createObject("ZoomingSlider");
+    auto* slider = sliderObj->addComponent<Slider>();
+    Text* label = slider->makeSliderHierarchy();
+    slider->minValue = -1;
+    slider->maxValue = 3;
+    slider->wholeNumbers = true;
+    slider->setValueWithoutNotify(-1);
+    auto* input = player->addComponent<FPSInputControllerMobile>();
+    input->zoomSlider = Ref<Slider>(slider);
+    player->addComponent<RifleDesktopControls>();
+    handler->CurrentGun = Ref<Gun>(gun);
+    run(0.3f);
+    auto next = [&](std::function<void(Input&)> f) {
+        touches->next.push_back(std::move(f));
+        frame();
+    };
+
+    next([](Input& in) { in.scrolled(1); });
+    next([](Input& in) { in.scrolled(1); });
+    EXPECT_EQ(slider->value(), 1.f);
+    EXPECT_EQ(label->text, "3x");
+    EXPECT_TRUE(gun->Zooming);
+    next([](Input& in) { in.scrolled(-3); });
+    EXPECT_EQ(slider->value(), 0.f) << "one step per wheel event";
+
+    next([](Input& in) { in.keyChanged("space", true); });
+    EXPECT_EQ(gun->gunState, 1) << "Space fires";
+    next([](Input& in) { in.keyChanged("space", false); });
+    run(2.f);
+    ASSERT_EQ(gun->gunState, 0);
+    next([](Input& in) { in.mouseButtonChanged(1, true); });
+    EXPECT_EQ(gun->gunState, 1) << "the right mouse button fires";
+    next([](Input& in) { in.mouseButtonChanged(1, false); });
+    run(2.f);
+
+    next([](Input& in) { in.keyChanged("r", true); });
+    EXPECT_GE(gun->gunState, 3) << "R reloads";
+    next([](Input& in) { in.keyChanged("r", false); });
+
+    next([](Input& in) { in.keyChanged("left shift", true); });
+    EXPECT_EQ(look->breathHolderValtarget, 0.f) << "Shift holds the breath";
+    run(0.2f);
+    EXPECT_EQ(look->breathHolderValtarget, 0.f) << "while held";
+    next([](Input& in) { in.keyChanged("left shift", false); });
+    EXPECT_EQ(look->breathHolderValtarget, 1.f);
 }
 
 }  // namespace

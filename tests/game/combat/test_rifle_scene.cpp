@@ -143,6 +143,13 @@ TEST_F(RifleScene, TheShopsGunIsEquippedAndTheZoomSliderZoomsAndLabels) {
     zoom->setValue(-1);
     EXPECT_FALSE(h->activeGun()->Zooming);
     EXPECT_FALSE(hud->ZoomFocusSign->activeSelf());
+
+    // Esc pauses, as the HUD's pause button does.
+    auto replies = console({"key escape"});
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_TRUE(replies[0]["ok"].get<bool>()) << replies[0].dump();
+    EXPECT_EQ(GameManager::Instance()->gameStatus, GAME_STATUS::PAUSE);
+    EXPECT_EQ(engine.timeScale(), 0.f);
 }
 
 TEST_F(RifleScene, AimAndShootPutABulletIntoASoldier) {
