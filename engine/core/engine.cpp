@@ -358,25 +358,26 @@ void Engine::runFixedSteps() {
 
 void Engine::processDelayedDestroys() {
     if (delayed_.empty()) return;
-    std::vector<Delayed> due;
     auto it = std::partition(delayed_.begin(), delayed_.end(),
                              [&](const Delayed& d) { return d.at > time_.time; });
-    due.assign(std::make_move_iterator(it), std::make_move_iterator(delayed_.end()));
+    due_.assign(std::make_move_iterator(it), std::make_move_iterator(delayed_.end()));
     delayed_.erase(it, delayed_.end());
-    for (auto& d : due) {
+    for (auto& d : due_) {
         if (GameObject* g = d.obj.get()) destroy(g);
         if (Component* c = d.comp.get()) destroy(c);
     }
+    due_.clear();
 }
 
 void Engine::endOfFrame() {
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        auto comps = std::move(componentDestroyQueue_);
-        componentDestroyQueue_.clear();
-        for (auto& r : comps) destroyComponentNow(r.get());
-        auto objs = std::move(destroyQueue_);
-        destroyQueue_.clear();
-        for (auto& r : objs) destroyNow(r.get());
+        // Swapped out first: destroying may queue more, which the next round takes.
+        destroyingComponents_.swap(componentDestroyQueue_);
+        for (auto& r : destroyingComponents_) destroyComponentNow(r.get());
+        destroyingComponents_.clear();
+        destroying_.swap(destroyQueue_);
+        for (auto& r : destroying_) destroyNow(r.get());
+        destroying_.clear();
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame(*this);
     scenes_->endOfFrame();

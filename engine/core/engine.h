@@ -206,6 +206,10 @@ private:
     std::vector<Delayed> delayed_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
+    // The lists being worked through, kept so that destroying things allocates nothing once warm.
+    std::vector<Delayed> due_;
+    std::vector<Ref<GameObject>> destroying_;
+    std::vector<Ref<Component>> destroyingComponents_;
 
     int batchDepth_ = 0;
     std::vector<Ref<GameObject>> batchRoots_;

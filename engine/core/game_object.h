@@ -73,6 +73,10 @@ public:
     T* getComponent() const;
     template <class T>
     std::vector<T*> getComponents() const;
+    /// Calls f(T*) for each component getComponents<T> would list, in the same order, without
+    /// building the list (for per-frame walks). Components f adds are visited too.
+    template <class T, class F>
+    void forEachComponent(F&& f) const;
     /// Searches this object and its descendants, depth first (active ones unless includeInactive).
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const;
@@ -158,6 +162,13 @@ std::vector<T*> GameObject::getComponents() const {
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
     return out;
+}
+
+template <class T, class F>
+void GameObject::forEachComponent(F&& f) const {
+    // By index: f may add components, which can move the vector's storage.
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (auto* t = dynamic_cast<T*>(components_[i].get()); t && !components_[i]->destroyQueued_) f(t);
 }
 
 template <class T>

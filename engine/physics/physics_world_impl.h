@@ -5,6 +5,7 @@
 #include <set>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/bullet_convert.h"
@@ -39,6 +40,47 @@ inline Rigidbody* nearestBody(const Collider& c) {
     return nullptr;
 }
 
+/// Buffers of processContacts, kept between steps so a steady step allocates nothing.
+struct ContactScratch {
+    struct Touching {
+        PairKey key;
+        bool trigger = false;
+        bool entering = false;
+        uint32_t first = 0, count = 0;  // range in points once grouped
+    };
+    struct Gathered {
+        uint32_t slot;
+        ContactPoint point;  // normal toward key.first
+    };
+    struct Event {
+        uint8_t kind;
+        Ref<Collider> a, b;
+        uint32_t first = 0, count = 0;  // range in points (normals toward a)
+    };
+    std::vector<Touching> touching;
+    std::vector<Gathered> gathered;
+    std::vector<ContactPoint> points;
+    std::vector<Event> events;
+    std::vector<Ref<Component>> receivers;
+    std::vector<ContactPoint> delivered;  // lent to the Collision handed to handlers
+    bool busy = false;
+
+    /// Room for a busy scene from the start (a few ragdolls at rest on the ground), so the
+    /// buffers do not grow in the middle of a mission when the first bodies fall.
+    ContactScratch() {
+        touching.reserve(256);
+        gathered.reserve(1024);
+        points.reserve(1024);
+        events.reserve(512);
+        receivers.reserve(32);
+        delivered.reserve(64);
+    }
+};
+
+/// Most ended pair nodes kept for reuse, and how many a world starts with.
+constexpr size_t kMaxSpareNodes = 512;
+constexpr size_t kInitialSpareNodes = 64;
+
 }  // namespace detail
 
 using namespace detail;
@@ -59,6 +101,7 @@ struct PhysicsWorld::Impl {
     struct PairState {
         Ref<Collider> a, b;
         uint64_t seen = 0;
+        uint32_t slot = 0;  // index into ContactScratch::touching during the step that saw it
         bool trigger = false;
     };
 
@@ -69,7 +112,22 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
     std::set<PairKey> ignored;
-    std::unordered_map<PairKey, PairState, PairHash> pairs;
+    using PairMap = std::unordered_map<PairKey, PairState, PairHash>;
+    PairMap pairs;
+    /// Nodes of pairs that ended, for pairs that begin later: contacts that come and go (a
+    /// body resting on the ground) then cost no allocation.
+    std::vector<PairMap::node_type> spareNodes;
+    ContactScratch contacts;
+
+    Impl() {
+        pairs.reserve(256);
+        spareNodes.reserve(kMaxSpareNodes);
+        // A first stock of nodes, so the first contacts of a mission (a body falling to the
+        // ground mid-game) do not allocate either. Each is made under a placeholder key and
+        // taken out at once.
+        for (size_t i = 0; i < kInitialSpareNodes; ++i)
+            spareNodes.push_back(pairs.extract(pairs.try_emplace(PairKey{nullptr, nullptr}).first));
+    }
 };
 
 }  // namespace mk

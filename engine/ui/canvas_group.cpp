@@ -8,13 +8,13 @@ GroupState groupStateOf(const GameObject& obj) {
     GroupState s;
     for (const GameObject* g = &obj; g; g = g->parent()) {
         bool stop = false;
-        for (auto* cg : g->getComponents<CanvasGroup>()) {
-            if (!cg->enabled()) continue;
+        g->forEachComponent<CanvasGroup>([&](CanvasGroup* cg) {
+            if (!cg->enabled()) return;
             s.alpha *= clamp01(cg->alpha);
             s.interactable = s.interactable && cg->interactable;
             s.blocksRaycasts = s.blocksRaycasts && cg->blocksRaycasts;
             stop = stop || cg->ignoreParentGroups;
-        }
+        });
         if (stop) break;
     }
     return s;

@@ -55,26 +55,34 @@ UiFrame RectTransform::childFrame(const UiFrame& parent, const GameObject& child
     return f;
 }
 
-UiFrame RectTransform::frameOf(const GameObject& obj) {
-    // Walk up to the top-most canvas, then lay out back down the chain.
-    std::vector<const GameObject*> chain;
-    const GameObject* rootCanvasObj = nullptr;
-    size_t rootIndex = 0;
-    for (const GameObject* g = &obj; g; g = g->parent()) {
-        chain.push_back(g);
-        if (g->getComponent<Canvas>()) {
-            rootCanvasObj = g;
-            rootIndex = chain.size() - 1;
-        }
+namespace {
+
+// The frame of g, laid out down the chain from the root canvas object (an ancestor of g or g).
+UiFrame frameBelow(const GameObject& root, const Canvas& canvas, const GameObject& g) {
+    if (&g == &root) {
+        UiFrame f;
+        const Vec2 cs = canvas.size();
+        f.canvas = const_cast<Canvas*>(&canvas);
+        f.layout = {0, 0, cs.x, cs.y};
+        return f;
     }
-    UiFrame f;
-    if (!rootCanvasObj) return f;
-    auto* canvas = rootCanvasObj->getComponent<Canvas>();
-    const Vec2 cs = canvas->size();
-    f.canvas = canvas;
-    f.layout = {0, 0, cs.x, cs.y};
-    for (size_t i = rootIndex; i-- > 0;) f = childFrame(f, *chain[i]);
-    return f;
+    return RectTransform::childFrame(frameBelow(root, canvas, *g.parent()), g);
+}
+
+}  // namespace
+
+UiFrame RectTransform::frameOf(const GameObject& obj) {
+    // Find the top-most canvas, then lay out back down the chain (recursively: no list to build,
+    // and UI trees are shallow).
+    const GameObject* rootCanvasObj = nullptr;
+    Canvas* canvas = nullptr;
+    for (const GameObject* g = &obj; g; g = g->parent())
+        if (auto* c = g->getComponent<Canvas>()) {
+            rootCanvasObj = g;
+            canvas = c;
+        }
+    if (!rootCanvasObj) return UiFrame{};
+    return frameBelow(*rootCanvasObj, *canvas, obj);
 }
 
 Rect RectTransform::canvasRect() const { return frameOf(gameObject()).canvasRect(); }

@@ -21,21 +21,23 @@ void walk(GameObject& g, const UiFrame& frame, GroupState gs, float k, bool refr
     if (!g.activeInHierarchy()) return;
     GroupState own = gs;
     bool groupHere = false;
-    for (auto* cg : g.getComponents<CanvasGroup>()) {
-        if (!cg->enabled()) continue;
+    g.forEachComponent<CanvasGroup>([&](CanvasGroup* cg) {
+        if (!cg->enabled()) return;
         if (!groupHere && cg->ignoreParentGroups) own = GroupState{};
         groupHere = true;
         own.alpha *= clamp01(cg->alpha);
         own.interactable = own.interactable && cg->interactable;
         own.blocksRaycasts = own.blocksRaycasts && cg->blocksRaycasts;
-    }
+    });
     if (refresh)
-        for (auto* s : g.getComponents<Selectable>())
+        g.forEachComponent<Selectable>([](Selectable* s) {
             if (s->isActiveAndEnabled()) s->refresh();
+        });
     const Rect c = frame.canvasRect();
     const Rect screen{c.x * k, c.y * k, c.width * k, c.height * k};
-    for (auto* gr : g.getComponents<Graphic>())
+    g.forEachComponent<Graphic>([&](Graphic* gr) {
         if (gr->isActiveAndEnabled()) visit(*gr, screen, own);
+    });
     for (int i = 0; i < g.childCount(); ++i) {
         GameObject& ch = *g.child(i);
         walk(ch, RectTransform::childFrame(frame, ch), own, k, refresh, visit);
@@ -52,9 +54,13 @@ void walkCanvas(Canvas& canvas, bool refresh, F&& visit) {
 }
 
 Selectable* handlerOf(GameObject* g) {
-    for (; g; g = g->parent())
-        for (auto* s : g->getComponents<Selectable>())
-            if (s->isActiveAndEnabled()) return s;
+    for (; g; g = g->parent()) {
+        Selectable* found = nullptr;
+        g->forEachComponent<Selectable>([&](Selectable* s) {
+            if (!found && s->isActiveAndEnabled()) found = s;
+        });
+        if (found) return found;
+    }
     return nullptr;
 }
 
@@ -76,17 +82,22 @@ void UiSystem::canvasEnabled(Canvas& c, bool on) {
     if (on) canvases_.push_back({Ref<Canvas>(&c), nextSeq_++});
 }
 
-std::vector<Canvas*> UiSystem::canvasesInOrder() const {
-    std::vector<const Entry*> es;
+void UiSystem::orderCanvases(std::vector<Ordered>& out) const {
+    out.clear();
     for (const auto& e : canvases_)
-        if (Canvas* c = e.canvas.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) es.push_back(&e);
-    std::stable_sort(es.begin(), es.end(), [](const Entry* a, const Entry* b) {
-        return a->canvas->sortingOrder != b->canvas->sortingOrder
-                   ? a->canvas->sortingOrder < b->canvas->sortingOrder
-                   : a->seq < b->seq;
+        if (Canvas* c = e.canvas.get(); c && c->isActiveAndEnabled() && c->isRootCanvas())
+            out.push_back({c, c->sortingOrder, e.seq});
+    // Keys are unique (seq), so this is the stable order by sortingOrder without a buffer.
+    std::sort(out.begin(), out.end(), [](const Ordered& a, const Ordered& b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.seq < b.seq;
     });
+}
+
+std::vector<Canvas*> UiSystem::canvasesInOrder() const {
+    std::vector<Ordered> es;
+    orderCanvases(es);
     std::vector<Canvas*> out;
-    for (auto* e : es) out.push_back(e->canvas.get());
+    for (const Ordered& e : es) out.push_back(e.canvas);
     return out;
 }
 
@@ -94,8 +105,9 @@ std::vector<Canvas*> UiSystem::canvasesInOrder() const {
 
 UiSystem::Hit UiSystem::raycast(Vec2 p) const {
     Hit hit;
-    for (Canvas* c : canvasesInOrder())
-        walkCanvas(*c, false, [&](Graphic& g, const Rect& r, const GroupState& gs) {
+    orderCanvases(rayOrder_);
+    for (const Ordered& o : rayOrder_)
+        walkCanvas(*o.canvas, false, [&](Graphic& g, const Rect& r, const GroupState& gs) {
             // Later draws are on top, so the last match wins.
             if (g.raycastTarget && gs.blocksRaycasts && r.contains(p)) hit.graphic = &g;
         });
@@ -239,10 +251,12 @@ void UiSystem::drag(Pointer& p, Vec2 pos, bool moved) {
 }
 
 void UiSystem::beginFrame(Engine& engine) {
-    const std::vector<Touch> touches = Platform::of(engine).input().touches();
+    // A copy (into a kept buffer): the handlers below may touch the input's list.
+    touches_ = Platform::of(engine).input().touches();
     for (auto& p : pointers_) p.seen = false;
-    std::vector<int> finished;
-    for (const Touch& t : touches) {
+    std::vector<int>& finished = finished_;
+    finished.clear();
+    for (const Touch& t : touches_) {
         const int id = t.fingerId;
         switch (t.phase) {
             case TouchPhase::Began:
@@ -303,7 +317,9 @@ void UiSystem::sceneChanged(Engine&) {
 // --- drawing ------------------------------------------------------------------------------------
 
 void UiSystem::drawCanvases(Renderer2D& out) {
-    for (Canvas* c : canvasesInOrder()) {
+    orderCanvases(drawOrder_);
+    for (const Ordered& o : drawOrder_) {
+        Canvas* c = o.canvas;
         UiDrawContext ctx{out, c->scaleFactor()};
         walkCanvas(*c, true, [&](Graphic& g, const Rect& r, const GroupState& gs) {
             Color tint = g.stateTint();
@@ -321,7 +337,9 @@ void UiSystem::render(Engine& engine) {
     } else {
         // Headless: nothing is drawn, but controls still bring their handles and looks up to
         // date so what the game and the console read matches a drawn frame.
-        for (Canvas* c : canvasesInOrder()) walkCanvas(*c, true, [](Graphic&, const Rect&, const GroupState&) {});
+        orderCanvases(drawOrder_);
+        for (const Ordered& o : drawOrder_)
+            walkCanvas(*o.canvas, true, [](Graphic&, const Rect&, const GroupState&) {});
     }
     runGuiPasses(engine);
 }

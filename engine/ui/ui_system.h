@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/platform/input.h"
 #include "engine/render/rect.h"
 #include "engine/ui/gui.h"
 
@@ -126,6 +127,18 @@ private:
         uint64_t seq;
     };
     std::vector<Entry> canvases_;
+    struct Ordered {
+        Canvas* canvas;
+        int sortingOrder;
+        uint64_t seq;
+    };
+    /// Root canvases in draw order into out (cleared first).
+    void orderCanvases(std::vector<Ordered>& out) const;
+    // Kept between frames so drawing and touch routing allocate nothing once warm; raycasts
+    // have their own, as a control's refresh during drawing may ask what a point reaches.
+    mutable std::vector<Ordered> drawOrder_, rayOrder_;
+    std::vector<Touch> touches_;  // this frame's touches: handlers may change the input's
+    std::vector<int> finished_;
     uint64_t nextSeq_ = 0;
     std::vector<Pointer> pointers_;
     int guiPasses_ = 1;

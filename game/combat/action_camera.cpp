@@ -148,10 +148,9 @@ void AS_ActionCamera::fixedUpdate() {
     view = tr.forward();
     if (InAction && CollisionEnabled) {
         const float d = std::min(std::max(distance(lookAtPosition, tr.position()), 0.01f), Length);
-        std::vector<RaycastHit> hits;
-        world->raycastAll(lookAtPosition, -view, d + ColliderOffset, mask, hits);
+        world->raycastAll(lookAtPosition, -view, d + ColliderOffset, mask, hits_);
         const GameObject* looked = ObjectLookAt.get();
-        for (const RaycastHit& h : hits) {
+        for (const RaycastHit& h : hits_) {
             if (!h.collider) continue;
             const GameObject& g = h.collider->gameObject();
             if (looked && (&g == looked || g.isDescendantOf(*looked))) continue;

@@ -25,6 +25,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/physics/physics_types.h"
 #include "game/combat/bullet_links.h"
 
 namespace mk {
@@ -123,6 +124,7 @@ private:
     std::vector<bool> cameraEnabledTemp_;
     std::vector<bool> audiolistenerEnabledTemp_;
     bool releasing_ = false;  // a request ended; easing back to 1
+    std::vector<RaycastHit> hits_;  // the wall test's hits, kept between steps
 };
 
 }  // namespace mk

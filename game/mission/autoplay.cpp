@@ -245,7 +245,13 @@ void Autoplay::act(Engine& e) {
 
     // The rifle's real bullet speed and the scene's wind, as a marksman reads his rifle and the
     // wind flags: from a bullet in flight when there is one, and from the scene's wind.
-    for (AS_Bullet* b : e.findObjectsOfType<AS_Bullet>()) cfg_.bulletSpeed = b->MuzzleVelocity;
+    // (Walked in place rather than through findObjectsOfType: this runs every frame.)
+    auto readBullets = [&](auto& self, const GameObject& g) -> void {
+        if (!g.activeInHierarchy()) return;
+        g.forEachComponent<AS_Bullet>([&](AS_Bullet* b) { cfg_.bulletSpeed = b->MuzzleVelocity; });
+        for (int i = 0; i < g.childCount(); ++i) self(self, *g.child(i));
+    };
+    e.forEachRoot([&](GameObject& r) { readBullets(readBullets, r); });
     if (AS_Environment* env = AS_SniperKit::Environment.get()) cfg_.wind = env->WindSpeed;
     Vec3 g{};
     if (cfg_.bulletDrop)
