@@ -5,14 +5,15 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/engine.h"
-#include "engine/data/type_registry.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/ui/canvas_group.h"
 #include "game/combat/action_preset.h"
 #include "game/combat/damage_manager.h"
 #include "game/core/game_manager.h"
+#include "game/mission/game_play_ui.h"
 #include "game/mission/level.h"
 
 namespace mk {
@@ -25,14 +26,6 @@ namespace {
 constexpr float kMinFixedStep = 1.0e-4f;
 
 float now(const Component& c) { return static_cast<float>(c.gameObject().engine().time().unscaledTime); }
-
-bool isHitComponentObject(const GameObject& g) {
-    static const TypeInfo* hitter = TypeRegistry::global().find("AS_BulletHiter");
-    if (!hitter) return false;
-    for (auto& c : g.components())
-        if (hitter->isInstance(*c)) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -99,7 +92,6 @@ void AS_ActionCamera::update() {
         }
     }
     if ((InAction || cameraTemp) && t >= timeTemp + TimeDuration) ClearTarget();
-
     if (cameraTemp) {
         Camera* own = ownCamera();
         for (auto& c : cams_)
@@ -118,52 +110,100 @@ void AS_ActionCamera::update() {
 
 void AS_ActionCamera::fixedUpdate() {
     Transform& tr = transform();
-    if (GameObject* target = ObjectLookAt.get()) lookAtPosition = target->transform().position();
-    lengthCast = onWallCollision ? lengthCast : Length * LengthMult;
-    Vec3 view = tr.forward();
+    const GameObject* looked = ObjectLookAt.get();
+    if (looked) lookAtPosition = looked->transform().position();
+    lengthCast = Length * LengthMult;
     // Following an object, the camera trails it along the object's own heading: trailing along
     // its own view instead would swing it round to a flat side view of the bullet with the
     // target out of the picture.
+    const Vec3 heading = looked ? looked->transform().forward() : tr.forward();
     if (Follow) {
-        const GameObject* target = ObjectLookAt.get();
-        const Vec3 heading = target ? target->transform().forward() : view;
-        cameraPosition = lookAtPosition - heading * lengthCast + CameraOffset;
+        const float trail = std::max(lengthCast, MinFollowDistance);
+        cameraPosition = lookAtPosition - heading * trail + CameraOffset + Vec3::up() * FollowRise;
     }
 
-    if (!onWallCollision) {
-        const float k = std::clamp(Damping, 0.f, 1.f);
-        tr.setPosition(tr.position() + (cameraPosition - tr.position()) * k);
-    } else {
-        cameraPosition = lookAtPosition - view * lengthCast;
-        tr.setPosition(cameraPosition);
-    }
-    const Vec3 aim = lookAtPosition + LookAtOffset;
-    if (distance(aim, tr.position()) > 1.0e-4f) tr.lookAt(aim);
-
-    // Walls between the look-at point and the camera pull it in; ground below lifts it.
     onWallCollision = false;
-    PhysicsWorld* world = PhysicsWorld::find(gameObject().engine());
-    if (!world) return;
-    const LayerMask mask = ~layerBit(IgnoreCameraLayer);
-    view = tr.forward();
+    Vec3 wanted = cameraPosition;
     if (InAction && CollisionEnabled) {
-        const float d = std::min(std::max(distance(lookAtPosition, tr.position()), 0.01f), Length);
-        world->raycastAll(lookAtPosition, -view, d + ColliderOffset, mask, hits_);
-        const GameObject* looked = ObjectLookAt.get();
-        for (const RaycastHit& h : hits_) {
-            if (!h.collider) continue;
-            const GameObject& g = h.collider->gameObject();
-            if (looked && (&g == looked || g.isDescendantOf(*looked))) continue;
-            if (isHitComponentObject(g)) continue;
-            lengthCast = h.distance;
-            onWallCollision = true;
-            break;
+        wanted = keepClear(wanted);
+        if (onWallCollision && !Follow) cameraPosition = wanted;
+    }
+    if (onWallCollision) {
+        // Never ease through a wall: jump to the clear spot.
+        tr.setPosition(wanted);
+    } else {
+        const float k = std::clamp(Damping, 0.f, 1.f);
+        tr.setPosition(tr.position() + (wanted - tr.position()) * k);
+    }
+    if (!onWallCollision) lengthCast = std::max(distance(lookAtPosition, tr.position()), 0.01f);
+    else lengthCast = distance(lookAtPosition, wanted);
+
+    const Vec3 aim = lookAtPosition + LookAtOffset;
+    const Vec3 toAim = aim - tr.position();
+    if (toAim.length() <= 1.0e-4f) return;
+    if (Follow && looked) {
+        // Halfway between the followed object and its heading: the bullet on one side of the
+        // picture, what it flies at on the other.
+        const Vec3 between = toAim.normalized() + heading.normalized();
+        tr.lookAt(tr.position() + (between.lengthSq() > 1.0e-6f ? between : toAim));
+    } else {
+        tr.lookAt(aim);
+    }
+}
+
+bool AS_ActionCamera::blocksView(const RaycastHit& h) const {
+    if (!h.collider) return false;
+    const GameObject& g = h.collider->gameObject();
+    if (g.layer() == IgnoreCameraLayer) return false;
+    for (const GameObject* own : {ObjectLookAt.get(), ObjectLookAtRoot.get()})
+        if (own && (&g == own || g.isDescendantOf(*own))) return false;
+    // The target's body, standing or fallen (its dead body replaces it): the camera keeps its
+    // distance from it instead of being pulled onto it.
+    if (HasTargetPoint && distance(h.point, TargetPoint) < MinTargetDistance) return false;
+    return true;
+}
+
+Vec3 AS_ActionCamera::keepClear(Vec3 wanted) {
+    PhysicsWorld* world = PhysicsWorld::find(gameObject().engine());
+    const Vec3 before = wanted;
+    // 1. Away from the target's body.
+    if (HasTargetPoint) {
+        const Vec3 d = wanted - TargetPoint;
+        const float len = d.length();
+        if (len < MinTargetDistance) {
+            Vec3 dir = len > 1.0e-3f ? d / len : (lookAtPosition - TargetPoint);
+            if (dir.lengthSq() < 1.0e-6f) dir = -transform().forward();
+            wanted = TargetPoint + dir.normalized() * MinTargetDistance;
         }
     }
-    RaycastHit ground;
-    if (world->raycast(tr.position(), Vec3{0, -1, 0}, 1.f, mask, ground) && ground.collider &&
-        !isHitComponentObject(ground.collider->gameObject()))
-        cameraPosition.y = ground.point.y + 1.f;
+    if (world) {
+        const LayerMask mask = ~layerBit(IgnoreCameraLayer);
+        std::vector<RaycastHit> hits;
+        auto nearest = [&](Vec3 from, Vec3 dir, float len) -> const RaycastHit* {
+            hits.clear();
+            world->raycastAll(from, dir, len, mask, hits);
+            const RaycastHit* best = nullptr;
+            for (const RaycastHit& h : hits)
+                if (blocksView(h) && (!best || h.distance < best->distance)) best = &h;
+            return best;
+        };
+        // 2. Out of the ground: probe down from above the spot (a ray that starts under the
+        // terrain would never see it).
+        const float top = std::max(wanted.y, lookAtPosition.y) + 2.f;
+        const float probe = top - wanted.y + GroundClearance;
+        if (const RaycastHit* g = nearest({wanted.x, top, wanted.z}, Vec3{0, -1, 0}, probe))
+            if (wanted.y < g->point.y + GroundClearance) wanted.y = g->point.y + GroundClearance;
+        // 3. In front of the first collider between the look-at point and the spot.
+        const Vec3 to = wanted - lookAtPosition;
+        const float len = to.length();
+        if (len > 1.0e-3f) {
+            const Vec3 dir = to / len;
+            if (const RaycastHit* h = nearest(lookAtPosition, dir, len + Clearance))
+                wanted = lookAtPosition + dir * std::max(h->distance - Clearance, 0.05f);
+        }
+    }
+    onWallCollision = distance(wanted, before) > 1.0e-4f;
+    return wanted;
 }
 
 void AS_ActionCamera::onDisable() {
@@ -237,8 +277,20 @@ void AS_ActionCamera::SetPositionDistance(Vec3 position, bool blend) {
     SetPosition(position - transform().forward() * (Length * LengthMult), blend);
 }
 
+void AS_ActionCamera::SetPositionBehind(Vec3 position, Vec3 heading, float side, bool blend) {
+    Vec3 h = heading.lengthSq() > 1.0e-6f ? heading.normalized() : transform().forward();
+    Vec3 right = cross(Vec3::up(), h);
+    right = right.lengthSq() > 1.0e-6f ? right.normalized() : Vec3::right();
+    SetPosition(position - h * (Length * LengthMult) + right * side + Vec3::up() * FollowRise, blend);
+}
+
+void AS_ActionCamera::SetTargetPoint(Vec3 p) {
+    TargetPoint = p;
+    HasTargetPoint = true;
+}
+
 void AS_ActionCamera::ClearTarget() {
-    Follow = InAction = HitTarget = Detected = false;
+    Follow = InAction = HitTarget = Detected = HasTargetPoint = false;
     ObjectFollowing.reset();
     ObjectLookAtRoot.reset();
     ObjectLookAt.reset();
@@ -263,6 +315,30 @@ void AS_ActionCamera::takeOver() {
         if (l) l->setEnabled(false);
     }
     cameraTemp = true;
+    hideHud();
+}
+
+void AS_ActionCamera::hideHud() {
+    GamePlayUI* hud = GamePlayUI::current();
+    if (!hud || hudHidden_) return;
+    CanvasGroup* g = hud->gameObject().getComponent<CanvasGroup>();
+    if (!g) g = hud->gameObject().addComponent<CanvasGroup>();
+    hudGroup_ = g;
+    hudAlpha_ = g->alpha;
+    hudBlocks_ = g->blocksRaycasts;
+    g->alpha = 0.f;
+    g->blocksRaycasts = false;
+    hudHidden_ = true;
+}
+
+void AS_ActionCamera::showHud() {
+    if (!hudHidden_) return;
+    hudHidden_ = false;
+    if (CanvasGroup* g = hudGroup_.get()) {
+        g->alpha = hudAlpha_;
+        g->blocksRaycasts = hudBlocks_;
+    }
+    hudGroup_.reset();
 }
 
 void AS_ActionCamera::restore() {
@@ -277,6 +353,7 @@ void AS_ActionCamera::restore() {
     }
     cams_.clear();
     cameraTemp = false;
+    showHud();
 }
 
 }  // namespace mk

@@ -16,6 +16,16 @@
 /// `HaveAnotherTimeSytem` set, and a camera switched off in the middle of a shot hands the
 /// screen back and resets time (in GAME_PLAY) rather than leave the game in slow motion.
 ///
+/// Placement never puts the lens inside the world: each physics step of a shot the wanted spot
+/// is held MinTargetDistance away from the target's body (alive or fallen), lifted out of the
+/// ground, and pulled in along the line from the look-at point (the bullet, or the hit) to just
+/// short of the first collider in the way. While following, the camera rides FollowRise above
+/// the bullet's path, at least MinFollowDistance behind it, and aims halfway between the bullet
+/// and its heading, so the target is in the picture ahead of it.
+///
+/// The gameplay HUD is faded out (a CanvasGroup at alpha 0 that takes no touches) while the
+/// camera has the screen and comes back at the hand-back; the scope overlay follows the presets.
+///
 /// Taking over the screen saves the enabled state of every camera in the scene and of its audio
 /// listener and switches them off; the hand-back restores each one that still exists.
 /// Main thread only: per frame (time, action end), per physics step (placement, wall test).
@@ -32,7 +42,9 @@ namespace mk {
 
 class AS_ActionPreset;
 class Camera;
+class CanvasGroup;
 class Light;
+struct RaycastHit;
 
 class AS_ActionCamera : public Component, public BulletCameraSource {
 public:
@@ -75,7 +87,15 @@ public:
     Vec3 cameraPosition{};
     Vec3 lookAtPosition{};
     bool CollisionEnabled = true;
-    bool onWallCollision = false;
+    bool onWallCollision = false;       ///< the wanted spot was moved out of the world this step
+    // Placement rules below are the camera's own (not scene data yet).
+    float FollowRise = 0.5f;            ///< metres above the bullet's path while following
+    float MinFollowDistance = 3.f;      ///< metres trailed behind a followed object at least
+    float MinTargetDistance = 5.f;     ///< metres kept from the target's body
+    float Clearance = 0.3f;             ///< metres kept from a collider that blocks the view
+    float GroundClearance = 1.f;        ///< metres kept above the ground
+    Vec3 TargetPoint{};                 ///< the target's body (its hit zone, then the hit point)
+    bool HasTargetPoint = false;
 
     /// The unscaled physics step (set by the first camera that starts).
     static float initialFixedTimeStep;
@@ -101,6 +121,17 @@ public:
     void SetPosition(Vec3 position, bool blend);
     /// Places the camera Length × LengthMult behind position along its view.
     void SetPositionDistance(Vec3 position, bool blend);
+    /// Places the camera Length × LengthMult behind position along heading (the bullet's
+    /// flight: the sniper's side of the target), side metres to the heading's right and
+    /// FollowRise up. Presets use this rather than the camera's own view, which still points
+    /// wherever the last shot left it.
+    void SetPositionBehind(Vec3 position, Vec3 heading, float side, bool blend);
+    /// Remembers the target's body, which the camera keeps MinTargetDistance away from.
+    void SetTargetPoint(Vec3 p);
+    /// wanted moved out of the world: away from the target's body, out of the ground and in
+    /// front of the first collider between the look-at point and it. Sets onWallCollision when
+    /// it moved. Physics step (or tests).
+    Vec3 keepClear(Vec3 wanted);
     /// Ends the action and hands the screen back.
     void ClearTarget();
     void ResetFOV() { FOVTarget = fovTemp; }
@@ -118,12 +149,19 @@ private:
     void setTimeScale(float s);
     void takeOver();
     void restore();
+    void hideHud();
+    void showHud();
+    bool blocksView(const RaycastHit& h) const;
     Camera* ownCamera() const;
 
     std::vector<Ref<Camera>> cams_;
     std::vector<bool> cameraEnabledTemp_;
     std::vector<bool> audiolistenerEnabledTemp_;
     bool releasing_ = false;  // a request ended; easing back to 1
+    Ref<CanvasGroup> hudGroup_;  // the HUD's fade while the camera has the screen
+    float hudAlpha_ = 1.f;
+    bool hudBlocks_ = true;
+    bool hudHidden_ = false;
     std::vector<RaycastHit> hits_;  // the wall test's hits, kept between steps
 };
 

@@ -39,6 +39,7 @@ void AS_ActionPreset::FirstDetected(AS_Bullet&, AS_BulletHiter& target, Vec3) {
     if (AS_ActionCamera* c = cam()) {
         c->Detected = true;
         c->ObjectLookAtRoot = &objectOf(target);
+        c->SetTargetPoint(target.transform().position());
     }
 }
 
@@ -50,6 +51,7 @@ void AS_ActionPreset::TargetHited(AS_Bullet&, AS_BulletHiter&, Vec3 point) {
     if (AS_ActionCamera* c = cam()) {
         c->HitTarget = true;
         c->PositionHit = point;
+        c->SetTargetPoint(point);
     }
 }
 
@@ -184,7 +186,10 @@ void AP_FastHit::TargetDetected(AS_Bullet& bullet, AS_BulletHiter& target, Vec3 
         c->ObjectLookAt = &t;
         c->Follow = false;
         c->Slowmotion(0.2f, 0.2f);
-        c->SetPositionDistance(t.transform().position(), false);
+        // The root stands on the ground: look at the zone the bullet comes for, and watch from
+        // the sniper's side of it, a step off the bullet's line so it does not cross the lens.
+        c->LookAtOffset = point - t.transform().position();
+        c->SetPositionBehind(point, bullet.transform().forward(), 2.f * ZoomMulti, false);
         c->ActionBullet(2.f);
         Log::info(">>>" + t.name());
     }
@@ -193,7 +198,10 @@ void AP_FastHit::TargetDetected(AS_Bullet& bullet, AS_BulletHiter& target, Vec3 
 
 void AP_FastHit::TargetHited(AS_Bullet& bullet, AS_BulletHiter& target, Vec3 point) {
     if (AS_ActionCamera* c = cam()) {
-        if (!c->Detected) c->SetPositionDistance(objectOf(target).transform().position(), false);
+        if (!c->Detected) {
+            c->SetLookAtPosition(point);
+            c->SetPositionBehind(point, bullet.transform().forward(), 2.f * ZoomMulti, false);
+        }
         c->FOVTarget = c->fovTemp;
         c->Follow = false;
         c->ObjectLookAt.reset();
@@ -221,7 +229,7 @@ void AP_HitSlowPreset::TargetDetected(AS_Bullet& bullet, AS_BulletHiter& target,
         c->SetLookAtPosition(point);
         c->Follow = false;
         c->SlowmotionNow(0.02f, 3.f);
-        c->SetPositionDistance(point, false);
+        c->SetPositionBehind(point, bullet.transform().forward(), 0.f, false);
         c->ActionBullet(3.f);
         c->FOVTarget = 35.f;
     }
@@ -230,7 +238,10 @@ void AP_HitSlowPreset::TargetDetected(AS_Bullet& bullet, AS_BulletHiter& target,
 
 void AP_HitSlowPreset::TargetHited(AS_Bullet& bullet, AS_BulletHiter& target, Vec3 point) {
     if (AS_ActionCamera* c = cam()) {
-        if (!c->Detected) c->SetPositionDistance(point, false);
+        if (!c->Detected) {
+            c->SetLookAtPosition(point);
+            c->SetPositionBehind(point, bullet.transform().forward(), 0.f, false);
+        }
         c->ActionBullet(3.f);
         c->SlowmotionNow(hitScale(), hitSeconds());
         c->Follow = false;

@@ -1,7 +1,10 @@
 // The bullet camera: which preset films a shot, the follow shot's slow motion and its length in
 // real time, the hand-back to the scope, a missed shot, and the time scale shared with pause.
 #include "engine/audio/audio_listener.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/primitive_colliders.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas_group.h"
 #include "game/combat/action_camera.h"
 #include "game/combat/action_preset.h"
 #include "game/combat/as_bullet.h"
@@ -80,6 +83,11 @@ TEST_F(BulletCamera, TheFollowShotSlowsTimeForSevenRealSecondsThenHandsBack) {
     EXPECT_FALSE(scopeCam->enabled());
     EXPECT_FALSE(hud->ZoomFocusSign->activeSelf());
     EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime, AS_ActionCamera::initialFixedTimeStep * 0.05f);
+    // The HUD is faded out and takes no touches while the camera has the screen.
+    const CanvasGroup* hudFade = hud->gameObject().getComponent<CanvasGroup>();
+    ASSERT_NE(hudFade, nullptr);
+    EXPECT_EQ(hudFade->alpha, 0.f);
+    EXPECT_FALSE(hudFade->blocksRaycasts);
 
     const float start = realTime();
     const double gameStart = engine.time().time;
@@ -97,6 +105,8 @@ TEST_F(BulletCamera, TheFollowShotSlowsTimeForSevenRealSecondsThenHandsBack) {
     EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime, AS_ActionCamera::initialFixedTimeStep);
     EXPECT_TRUE(scopeCam->enabled());
     EXPECT_FALSE(own->enabled());
+    EXPECT_EQ(hudFade->alpha, 1.f);
+    EXPECT_TRUE(hudFade->blocksRaycasts);
 }
 
 TEST_F(BulletCamera, TheImpactEndsTheShotAndTheScopeComesBackWithTheHandBack) {
@@ -179,6 +189,53 @@ TEST_F(BulletCamera, ACameraSwitchedOffMidShotGivesBackTimeAndTheScope) {
     EXPECT_FLOAT_EQ(engine.timeScale(), 1.f);
     EXPECT_TRUE(scopeCam->enabled());
     EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime, AS_ActionCamera::initialFixedTimeStep);
+}
+
+// The lens never ends up inside the world: a wall between the bullet and the wanted spot pulls
+// it in, the ground lifts it, the target's body keeps it away; a clear spot is left alone.
+TEST_F(BulletCamera, TheCameraStaysOutOfCollidersTheGroundAndTheTargetsBody) {
+    buildCamera(1);
+    PhysicsWorld::of(engine);
+    GameObject* ground = engine.createObject("Ground");
+    ground->transform().setPosition({0, -0.5f, 0});
+    ground->addComponent<BoxCollider>()->setSize({200, 1, 200});
+    GameObject* wall = engine.createObject("Wall");  // 2 m thick, its near face 3 m behind the bullet
+    wall->transform().setPosition({0, 10, -4});
+    wall->addComponent<BoxCollider>()->setSize({20, 20, 2});
+    frames(2);
+
+    const Vec3 bulletAt{0, 10, 0};
+    struct Case {
+        const char* what;
+        Vec3 wanted;
+        bool moved;
+    };
+    for (const Case& c : {Case{"clear", {2, 11, 1}, false}, Case{"behind the wall", {0, 10.5f, -8}, true},
+                          Case{"in the wall", {0, 10, -4}, true}, Case{"under the ground", {30, -2, 30}, true},
+                          Case{"on the target", {0.5f, 10, 20}, true}}) {
+        SCOPED_TRACE(c.what);
+        cam->InAction = true;
+        cam->SetLookAtPosition(bulletAt);
+        cam->SetTargetPoint({0, 10, 20});
+        const Vec3 got = cam->keepClear(c.wanted);
+        EXPECT_EQ(cam->onWallCollision, c.moved);
+        if (!c.moved) EXPECT_NEAR(distance(got, c.wanted), 0.f, 1e-4f);
+        EXPECT_GT(got.z, -3.f + cam->Clearance * 0.5f);              // in front of the wall
+        EXPECT_GE(got.y, cam->GroundClearance - 1e-3f);              // above the ground
+        EXPECT_GE(distance(got, {0, 10, 20}), cam->MinTargetDistance - 1e-3f);  // off the body
+    }
+
+    // Through the physics step: following a bullet that flies away from the wall, the camera
+    // trails it in front of the wall, never in it.
+    level()->setRemainingEnemies(1);
+    bulletObj->transform().setPositionAndRotation({0, 10, -2}, Quat{});
+    last->Shoot(*bullet);
+    last->FirstDetected(*bullet, *hitter, {0, 10, 20});
+    for (int i = 0; i < 6; ++i) {
+        engine.frame(1.f / 30);
+        EXPECT_GT(cam->transform().position().z, -3.f) << "step " << i;
+    }
+    EXPECT_TRUE(own->enabled());
 }
 
 }  // namespace

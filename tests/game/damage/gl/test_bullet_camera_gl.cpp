@@ -120,6 +120,10 @@ TEST_F(BulletCameraGl, FollowImpactAndHandBack) {
     EXPECT_TRUE(cam->InAction);
     EXPECT_LT(engine.timeScale(), 0.1f);
     std::vector<uint8_t> follow = shot("1_follow");
+    // Where the bullet and the soldier are in that picture (viewport 0..1, z in front).
+    const Camera* bulletCam = rig->getComponent<Camera>();
+    const Vec3 bulletOnScreen = bulletCam->worldToViewportPoint(b->transform().position());
+    const Vec3 soldierOnScreen = bulletCam->worldToViewportPoint(soldier->transform().position() + Vec3{0, 1.2f, 0});
 
     // Impact: the first frames after the hit.
     Ref<DamageManager> alive = dm;
@@ -139,10 +143,27 @@ TEST_F(BulletCameraGl, FollowImpactAndHandBack) {
     EXPECT_FLOAT_EQ(engine.timeScale(), 1.f);
     std::vector<uint8_t> back = shot("3_handback");
 
-    // The follow shot has the bullet (brass) in the middle of the picture.
-    const size_t mid = (size_t(360 / 2) * 640 + 640 / 2) * 4;
-    ASSERT_GT(follow.size(), mid + 3);
-    EXPECT_GT(int(follow[mid]), int(follow[mid + 2]) + 40) << "no bullet at the centre of the follow shot";
+    // The follow shot trails the bullet with the soldier ahead: both in the picture, the
+    // bullet (brass) drawn where it projects.
+    for (const Vec3& p : {bulletOnScreen, soldierOnScreen}) {
+        EXPECT_GT(p.z, 0.f);
+        EXPECT_GT(p.x, 0.02f);
+        EXPECT_LT(p.x, 0.98f);
+        EXPECT_GT(p.y, 0.02f);
+        EXPECT_LT(p.y, 0.98f);
+    }
+    EXPECT_LT(bulletOnScreen.z, soldierOnScreen.z);
+    bool brass = false;
+    const int bx = int(bulletOnScreen.x * 640);
+    for (float row : {1.f - bulletOnScreen.y, bulletOnScreen.y})  // either row order of the capture
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+                const int x = bx + dx, y = int(row * 360) + dy;
+                if (x < 0 || x >= 640 || y < 0 || y >= 360) continue;
+                const size_t i = (size_t(y) * 640 + size_t(x)) * 4;
+                if (i + 2 < follow.size() && int(follow[i]) > int(follow[i + 2]) + 60 && follow[i] > 140) brass = true;
+            }
+    EXPECT_TRUE(brass) << "no bullet where it projects in the follow shot";
     EXPECT_GT(difference(follow, impact), 5.0);
     EXPECT_LT(difference(scopeView, back), difference(scopeView, follow));
 }
