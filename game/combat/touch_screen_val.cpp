@@ -46,7 +46,8 @@ Vec2 TouchScreenVal::OnDragDirection(bool fixdrag) {
     const Input& in = Input::current();
     Vec2 result{};
     pressed = false;
-    std::vector<Finger> seen;
+    std::vector<Finger>& seen = seen_;  // kept between frames: no allocation per drag
+    seen.clear();
     for (const Touch& t : in.touches()) {
         const Vec2 p = in.fromTopLeft(t.position);
         if (!contains(p) || t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
@@ -67,7 +68,7 @@ Vec2 TouchScreenVal::OnDragDirection(bool fixdrag) {
         seen.push_back({t.fingerId, ref});
         knob = p;
     }
-    fingers_ = std::move(seen);
+    fingers_.swap(seen);
     return result;
 }
 

@@ -53,6 +53,7 @@ private:
         Vec2 reference;
     };
     std::vector<Finger> fingers_;  // fingers inside the area, with their reference points
+    std::vector<Finger> seen_;     // this frame's list while it is built
 };
 
 }  // namespace mk
