@@ -178,12 +178,11 @@ Vec3 AS_ActionCamera::keepClear(Vec3 wanted) {
     }
     if (world) {
         const LayerMask mask = ~layerBit(IgnoreCameraLayer);
-        std::vector<RaycastHit> hits;
         auto nearest = [&](Vec3 from, Vec3 dir, float len) -> const RaycastHit* {
-            hits.clear();
-            world->raycastAll(from, dir, len, mask, hits);
+            hits_.clear();
+            world->raycastAll(from, dir, len, mask, hits_);
             const RaycastHit* best = nullptr;
-            for (const RaycastHit& h : hits)
+            for (const RaycastHit& h : hits_)
                 if (blocksView(h) && (!best || h.distance < best->distance)) best = &h;
             return best;
         };

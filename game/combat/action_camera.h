@@ -44,7 +44,6 @@ class AS_ActionPreset;
 class Camera;
 class CanvasGroup;
 class Light;
-struct RaycastHit;
 
 class AS_ActionCamera : public Component, public BulletCameraSource {
 public:
