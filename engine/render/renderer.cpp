@@ -469,6 +469,29 @@ void Renderer::drawMeshes(Camera& cam) {
     glBindVertexArray(0);
 }
 
+// Draws this frame's stream of coloured triangles (lines, particles) blended over the scene,
+// depth-tested but not depth-written. round: fade each quad's corners into a soft disc.
+void Renderer::drawStream(Camera& cam, bool round) {
+    Frame& f = *frame_;
+    if (f.stream.empty()) return;
+    GlDevice& d = *device_;
+    setFrameUniforms(cam);
+    d.vertexColor.use();
+    uniformMat(d.vertexColor.loc("uViewProj"), cam.viewProjectionMatrix());
+    glUniform1i(d.vertexColor.loc("uRound"), round ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, Texture::white()->glHandle());
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    d.streamVertices(f.stream);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(f.stream.size()));
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
 void Renderer::drawLines(Camera& cam) {
     Frame& f = *frame_;
     f.stream.clear();
@@ -492,23 +515,7 @@ void Renderer::drawLines(Camera& cam) {
             f.stream.insert(f.stream.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
         }
     }
-    if (f.stream.empty()) return;
-    GlDevice& d = *device_;
-    setFrameUniforms(cam);
-    d.vertexColor.use();
-    uniformMat(d.vertexColor.loc("uViewProj"), cam.viewProjectionMatrix());
-    glUniform1i(d.vertexColor.loc("uRound"), 0);
-    glBindTexture(GL_TEXTURE_2D, Texture::white()->glHandle());
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    d.streamVertices(f.stream);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(f.stream.size()));
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
+    drawStream(cam, /*round=*/false);
 }
 
 void Renderer::drawParticles(Engine& engine, Camera& cam) {
@@ -535,23 +542,7 @@ void Renderer::drawParticles(Engine& engine, Camera& cam) {
             ++stats_.particles;
         }
     });
-    if (f.stream.empty()) return;
-    GlDevice& d = *device_;
-    setFrameUniforms(cam);
-    d.vertexColor.use();
-    uniformMat(d.vertexColor.loc("uViewProj"), cam.viewProjectionMatrix());
-    glUniform1i(d.vertexColor.loc("uRound"), 1);
-    glBindTexture(GL_TEXTURE_2D, Texture::white()->glHandle());
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    d.streamVertices(f.stream);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(f.stream.size()));
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
+    drawStream(cam, /*round=*/true);
 }
 
 void Renderer::flush2D() {

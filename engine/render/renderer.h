@@ -118,6 +118,7 @@ private:
     void renderCamera(Engine& engine, Camera& camera);
     void drawSky(Camera& camera);
     void drawMeshes(Camera& camera);
+    void drawStream(Camera& camera, bool round);
     void drawLines(Camera& camera);
     void drawParticles(Engine& engine, Camera& camera);
     void flush2D();

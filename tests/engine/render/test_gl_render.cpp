@@ -93,6 +93,7 @@ protected:
 
 TEST_F(GlRender, DemoSceneShowsSkyShadowsAndTheGunOverTheWorld) {
     open(1280, 720);
+    if (IsSkipped() || HasFatalFailure()) return;
     RenderDemo demo = app::buildDemoScene(engine);
     engine.frame(1.f / 60);  // first runs (the UI lays itself out)
     frame();
@@ -139,6 +140,7 @@ TEST_F(GlRender, DemoSceneShowsSkyShadowsAndTheGunOverTheWorld) {
 
 TEST_F(GlRender, CamerasCompositeByDepthWithViewportsClearFlagsAndCulling) {
     open(320, 240);
+    if (IsSkipped() || HasFatalFailure()) return;
     Camera* world = camera({0, 0, -5}, 0, CameraClearFlags::SolidColor, Color{1, 0, 0, 1});
     box({-1.5f, 0, 0}, {1, 1, 1}, Color{0, 0, 1, 1});
     GameObject* hidden = box({1.5f, 0, 0}, {1, 1, 1}, Color{1, 1, 0, 1});
@@ -169,6 +171,7 @@ TEST_F(GlRender, CamerasCompositeByDepthWithViewportsClearFlagsAndCulling) {
 
 TEST_F(GlRender, BatchedAndPlainDrawsGiveTheSameImage) {
     open(320, 240);
+    if (IsSkipped() || HasFatalFailure()) return;
     Camera* cam = camera({0, 4, -14}, 0, CameraClearFlags::Skybox);
     cam->transform().lookAt(Vec3{0, 0, 0});
     GameObject* sun = engine.createObject("Sun");
@@ -203,6 +206,7 @@ TEST_F(GlRender, BatchedAndPlainDrawsGiveTheSameImage) {
 
 TEST_F(GlRender, TransparentMaterialsBlendAndSpotLightsLightOnlyTheirCone) {
     open(320, 240);
+    if (IsSkipped() || HasFatalFailure()) return;
     Camera* cam = camera({0, 0, -6}, 0, CameraClearFlags::SolidColor, Color::black());
     box({0, 0, 2}, {20, 20, 1}, Color::white());  // an unlit white wall behind
     GameObject* glass = box({-1.5f, 0, 0}, {1.5f, 1.5f, 0.1f}, Color{1, 0, 0, 0.5f});
@@ -235,6 +239,7 @@ TEST_F(GlRender, TransparentMaterialsBlendAndSpotLightsLightOnlyTheirCone) {
 
 TEST_F(GlRender, TwoDDrawsGoOverTheWorldInOrderInsideTheirScissor) {
     open(320, 240);
+    if (IsSkipped() || HasFatalFailure()) return;
     camera({0, 0, -5}, 0, CameraClearFlags::SolidColor, Color::black());
     box({0, 0, 0}, {20, 20, 1}, Color{0, 1, 0, 1});  // the world behind is green
     // A system between the scene pass and the present step, as the UI canvas is.
@@ -263,6 +268,7 @@ TEST_F(GlRender, TwoDDrawsGoOverTheWorldInOrderInsideTheirScissor) {
 
 TEST_F(GlRender, ParticlesDrawAsSoftBillboardsFacingTheCamera) {
     open(320, 240);
+    if (IsSkipped() || HasFatalFailure()) return;
     camera({0, 0, -5}, 0, CameraClearFlags::SolidColor, Color::black());
     GameObject* g = engine.createObject("Sparks");
     auto* ps = g->addComponent<ParticleSystem>();
@@ -283,6 +289,7 @@ TEST_F(GlRender, ParticlesDrawAsSoftBillboardsFacingTheCamera) {
 
 TEST_F(GlRender, ScreenshotToABadPathFailsCleanly) {
     open(160, 120);
+    if (IsSkipped() || HasFatalFailure()) return;
     camera({0, 0, -5}, 0, CameraClearFlags::SolidColor, Color{0, 1, 0, 1});
     engine.frame(1.f / 60);
     EXPECT_FALSE(renderer->writeScreenshot("/nonexistent-dir/shot.png"));
