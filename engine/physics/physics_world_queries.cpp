@@ -111,6 +111,22 @@ bool rayCapsule(const btVector3& o, const btVector3& d, int axis, float hh, floa
     return true;
 }
 
+// Calls f(collider, shape, world transform, object) for the collider behind a collision object:
+// the object's own for a plain collider, each child of the compound shape for a body.
+template <class F>
+void forEachColliderOf(const btCollisionObject* co, F&& f) {
+    if (co->getUserIndex() == bt::kCollider) {
+        f(static_cast<Collider*>(co->getUserPointer()), co->getCollisionShape(), co->getWorldTransform(), co);
+    } else if (co->getUserIndex() == bt::kBody) {
+        auto* rb = static_cast<Rigidbody*>(co->getUserPointer());
+        if (rb->colliders().empty()) return;
+        auto* compound = static_cast<const btCompoundShape*>(co->getCollisionShape());
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            f(rb->colliderAt(i), compound->getChildShape(i),
+              co->getWorldTransform() * compound->getChildTransform(i), co);
+    }
+}
+
 struct RayQuery {
     btVector3 from, dir;
     float maxDist = 0;
@@ -127,18 +143,9 @@ struct RayQuery {
         : from(f), dir(d), maxDist(len), searchLimit(len) {}
 
     bool process(const btBroadphaseProxy* proxy) {
-        auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (co->getUserIndex() == bt::kCollider) {
-            test(static_cast<Collider*>(co->getUserPointer()), co->getCollisionShape(),
-                 co->getWorldTransform(), co);
-        } else if (co->getUserIndex() == bt::kBody) {
-            auto* rb = static_cast<Rigidbody*>(co->getUserPointer());
-            if (rb->colliders().empty()) return true;
-            auto* compound = static_cast<const btCompoundShape*>(co->getCollisionShape());
-            for (int i = 0; i < compound->getNumChildShapes(); ++i)
-                test(rb->colliderAt(i), compound->getChildShape(i),
-                     co->getWorldTransform() * compound->getChildTransform(i), co);
-        }
+        forEachColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                          [this](Collider* c, const btCollisionShape* shape, const btTransform& t,
+                                 const btCollisionObject* co) { test(c, shape, t, co); });
         return true;
     }
 
@@ -371,18 +378,9 @@ struct OverlapQuery : btBroadphaseAabbCallback {
     btCollisionWorld* world = nullptr;
 
     bool process(const btBroadphaseProxy* proxy) override {
-        auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (co->getUserIndex() == bt::kCollider) {
-            test(static_cast<Collider*>(co->getUserPointer()), co->getCollisionShape(),
-                 co->getWorldTransform(), co);
-        } else if (co->getUserIndex() == bt::kBody) {
-            auto* rb = static_cast<Rigidbody*>(co->getUserPointer());
-            if (rb->colliders().empty()) return true;
-            auto* compound = static_cast<const btCompoundShape*>(co->getCollisionShape());
-            for (int i = 0; i < compound->getNumChildShapes(); ++i)
-                test(rb->colliderAt(i), compound->getChildShape(i),
-                     co->getWorldTransform() * compound->getChildTransform(i), co);
-        }
+        forEachColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                          [this](Collider* c, const btCollisionShape* shape, const btTransform& t,
+                                 const btCollisionObject* co) { test(c, shape, t, co); });
         return true;
     }
 
