@@ -5,25 +5,21 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/core/engine.h"
 #include "app/console_app.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/data/components.h"
-#include "engine/data/data_scenes.h"
-#include "engine/data/templates.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/renderer.h"
-#include "engine/audio/audio_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
-#include "engine/ui/ui_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "game/assets/assets.h"
+#include "engine/ui/ui_system.h"
 #include "game/game.h"
 #include "game/mission/autoplay.h"
 #include "game/mission/direct_start.h"
@@ -35,10 +31,8 @@ namespace {
 // Exit status for a platform that cannot start (no display, no GL 3.3, a broken shader, no font).
 constexpr int kExitNoPlatform = 3;
 
-// The four scenes of the build list are the data files content/scenes/<Name>.json. "Demo"
-// comes after them, so build indices 0..3 stay the game's.
-void registerScenes(Engine& engine) {
-    for (const char* name : {"Splash", "Menu", "GameSniper", "GameAssault"}) addDataScene(engine, name);
+// The renderer's demo comes after the game's own scenes, so build indices 0..3 stay the game's.
+void registerDemoScene(Engine& engine) {
     engine.scenes().addScene("Demo", [](Engine& e, Scene&, const std::shared_ptr<void>&) {
         buildDemoScene(e);
         return true;
@@ -143,12 +137,8 @@ int run(const Options& options) {
     if (o.seed) engine.random().seed(*o.seed);
     if (!startPlatform(engine, o)) return kExitNoPlatform;
     openPreferences(engine, o);
-    registerEngineComponents();
-    game::registerAll();
-    TemplateLibrary::of(engine).setContentDir(o.contentDir.empty() ? MK_DEFAULT_CONTENT_DIR : o.contentDir);
-    registerScenes(engine);
-    // After the build list, so the asset kit's showcase scenes come after the game's own.
-    game::registerAssets(engine);
+    game::setUpGame(engine, o.contentDir.empty() ? MK_DEFAULT_CONTENT_DIR : o.contentDir);
+    registerDemoScene(engine);
 
     int first = 0;
     if (!o.scene.empty()) {

@@ -63,31 +63,8 @@ int main() {
     AudioSystem::setForceSilent(true);
     Engine engine;
     engine.random().seed(1234);
-    registerEngineComponents();
-    game::registerAll();
-    game::registerAssets(engine);
     engine.prefs().openInMemory();
-    TemplateLibrary::of(engine).setContentDir(MK_CONTENT_DIR);
-    // Mission 1 from its level template on the enemy base (as the scenario tests lay it out).
-    TemplateLibrary::of(engine).addSource("SniperLevels", R"({
-      "name": "Levels",
-      "components": {"GameController": {"levels": ["Level 1"]}},
-      "children": [
-        {"name": "EnemyBase", "tag": "scene", "components": {"EnemyBase": {}}},
-        {"template": "levels/Sniper1", "name": "Level 1", "active": false}
-      ]})");
-    // The scene's player is still a placeholder: arm it with the sniper rifle and put the shoot
-    // button on the HUD, as the scenario tests do.
-    TemplateLibrary::of(engine).addSource("MissionPlayer", R"({"template": "player/SniperPlayer", "name": "Player"})");
-    {
-        std::ifstream in(std::string(MK_CONTENT_DIR) + "/templates/MissionHud.json");
-        nlohmann::json hud = nlohmann::json::parse(in, nullptr, false);
-        if (!hud.is_discarded()) {
-            hud["children"].push_back({{"template", "hud/RifleShootButton"}, {"name", "ShootButton"}});
-            TemplateLibrary::of(engine).addSource("MissionHud", hud.dump());
-        }
-    }
-    for (const char* n : {"Splash", "Menu", "GameSniper", "GameAssault"}) addDataScene(engine, n);
+    game::setUpGame(engine, MK_CONTENT_DIR);  // the real mission scene, mission 1 on the base
     std::string why;
     if (!game::prepareDirectStart(engine, {"GameSniper", "sniper", 1, 1}, why)) {
         std::fprintf(stderr, "bench_mission: %s\n", why.c_str());

@@ -53,20 +53,8 @@ public:
     bool setUp() {
         Log::setEcho(false);
         AudioSystem::setForceSilent(true);
-        registerEngineComponents();
-        game::registerAll();
-        game::registerAssets(engine);
         engine.prefs().openInMemory();
-        auto& lib = TemplateLibrary::of(engine);
-        lib.setContentDir(MK_CONTENT_DIR);
-        lib.addSource("SniperLevels", R"({
-          "name": "Levels",
-          "components": {"GameController": {"levels": ["Level 1"]}},
-          "children": [
-            {"name": "EnemyBase", "tag": "scene", "components": {"EnemyBase": {}}},
-            {"template": "levels/Sniper1", "name": "Level 1", "active": false}
-          ]})");
-        for (const char* n : {"Splash", "Menu", "GameSniper", "GameAssault"}) addDataScene(engine, n);
+        game::setUpGame(engine, MK_CONTENT_DIR);  // the real mission scene, mission 1 on the base
         std::string why;
         if (!game::prepareDirectStart(engine, {"GameSniper", "sniper", 1, 5}, why)) {
             std::fprintf(stderr, "bench_shot: %s\n", why.c_str());

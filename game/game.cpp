@@ -1,5 +1,10 @@
 #include "game/game.h"
 
+#include "engine/data/components.h"
+#include "engine/data/data_scenes.h"
+#include "engine/data/templates.h"
+#include "game/assets/assets.h"
+
 namespace mk::game {
 
 void registerAll() {
@@ -13,6 +18,14 @@ void registerAll() {
     registerResults();
     registerPresentation();
     registerUtility();
+}
+
+void setUpGame(Engine& engine, const std::string& contentDir) {
+    registerEngineComponents();
+    registerAll();
+    TemplateLibrary::of(engine).setContentDir(contentDir);
+    for (const char* name : {"Splash", "Menu", "GameSniper", "GameAssault"}) addDataScene(engine, name);
+    registerAssets(engine);
 }
 
 }  // namespace mk::game

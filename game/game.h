@@ -3,9 +3,22 @@
 /// with the data registry, and the game's console commands. Called once at start-up, before the
 /// first scene loads.
 
+#include <string>
+
+namespace mk {
+class Engine;
+}
+
 namespace mk::game {
 
 void registerAll();
+
+/// Everything the real game needs before its first scene: the engine's and the game's
+/// registrations, the content directory, the four scenes of the build list ("Splash" 0,
+/// "Menu" 1, "GameSniper", "GameAssault") from their data files, then the asset kit (which
+/// appends its showcase scenes after them). The app, the scenario tests and the benchmarks
+/// all start this way.
+void setUpGame(Engine& engine, const std::string& contentDir);
 
 // One per subsystem folder; each lives in that folder's register_<subsystem>.cpp.
 void registerCore();

@@ -34,12 +34,10 @@ protected:
     void SetUp() override {
         Log::setEcho(false);
         AudioSystem::setForceSilent(true);
-        registerEngineComponents();
-        game::registerAll();
-        game::registerAssets(engine);
         engine.prefs().openInMemory();
-        TemplateLibrary::of(engine).setContentDir(MK_CONTENT_DIR);
-        // The mission scene's levels with missions 1-3 from their own templates on the base.
+        game::setUpGame(engine, MK_CONTENT_DIR);
+        // The mission scene's levels as they ship, on a base with fewer trees and no sky or fog
+        // (headless runs see none of them, and the tests stay quick).
         TemplateLibrary::of(engine).addSource("SniperLevels", R"({
           "name": "Levels",
           "components": {"GameController": {"levels": ["Level 1", "Level 2", "Level 3"]}},
@@ -49,23 +47,8 @@ protected:
             {"template": "levels/Sniper2", "name": "Level 2", "active": false},
             {"template": "levels/Sniper3", "name": "Level 3", "active": false}
           ]})");
-        for (const char* n : {"Splash", "Menu", "GameSniper", "GameAssault"}) addDataScene(engine, n);
     }
 
-    /// Arms the mission scene's player with the sniper rifle and puts the shoot button on the
-    /// HUD (the scene's own player is still a placeholder).
-    void armPlayer() {
-        auto& lib = TemplateLibrary::of(engine);
-        lib.addSource("MissionPlayer", R"({"template": "player/SniperPlayer", "name": "Player"})");
-        std::ifstream in(std::string(MK_CONTENT_DIR) + "/templates/MissionHud.json");
-        nlohmann::json hud = nlohmann::json::parse(in, nullptr, false);
-        if (hud.is_discarded()) {
-            ADD_FAILURE() << "MissionHud.json does not parse";
-            return;
-        }
-        hud["children"].push_back({{"template", "hud/RifleShootButton"}, {"name", "ShootButton"}});
-        lib.addSource("MissionHud", hud.dump());
-    }
     void TearDown() override { Log::resetEcho(); }
 
     /// Starts mission n of Sniper mode with gun 1; false (with a failure) when it cannot.

@@ -12,7 +12,6 @@ namespace mk::test {
 namespace {
 
 TEST_F(SniperMission, AutoplayWinsMissionsOneToThree) {
-    armPlayer();
     for (int mission : {1, 2, 3}) {
         engine.random().seed(42);
         ASSERT_TRUE(startMission(mission));

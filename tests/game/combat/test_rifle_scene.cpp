@@ -38,12 +38,8 @@ protected:
     void SetUp() override {
         Log::setEcho(false);
         AudioSystem::setForceSilent(true);
-        registerEngineComponents();
-        game::registerAll();
-        game::registerAssets(engine);
         engine.prefs().openInMemory();
-        TemplateLibrary::of(engine).setContentDir(MK_CONTENT_DIR);
-        for (const char* n : {"Splash", "Menu", "GameSniper", "GameAssault"}) addDataScene(engine, n);
+        game::setUpGame(engine, MK_CONTENT_DIR);
     }
     void TearDown() override { Log::resetEcho(); }
 

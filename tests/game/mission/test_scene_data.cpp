@@ -35,14 +35,8 @@ class SceneData : public ::testing::Test {
 protected:
     void SetUp() override {
         AudioSystem::setForceSilent(true);  // headless: no sound card
-        registerEngineComponents();
-        game::registerAll();
         engine.prefs().openInMemory();
-        TemplateLibrary::of(engine).setContentDir(MK_CONTENT_DIR);
-        for (const char* n : {"Splash", "Menu", "GameSniper", "GameAssault"}) addDataScene(engine, n);
-        // The sprites, meshes and sounds the scene files name; after the build list, as the app
-        // does, since the kit appends its showcase scenes.
-        game::registerAssets(engine);
+        game::setUpGame(engine, MK_CONTENT_DIR);
     }
     void frames(int n, float dt = 1.f / 60.f) {
         for (int i = 0; i < n; ++i) engine.frame(dt);
