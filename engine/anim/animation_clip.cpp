@@ -22,6 +22,18 @@ size_t segment(const std::vector<Keyframe<T>>& keys, float t) {
     return static_cast<size_t>(it - keys.begin()) - 1;
 }
 
+// Holds the first and last keys outside the keyed range, blends the two keys around t inside.
+template <class T, class Blend>
+T sampleKeys(const std::vector<Keyframe<T>>& keys, float t, Blend blend) {
+    if (keys.empty()) return {};
+    if (keys.size() == 1 || t <= keys.front().time) return keys.front().value;
+    if (t >= keys.back().time) return keys.back().value;
+    const size_t i = segment(keys, t);
+    const auto& a = keys[i];
+    const auto& b = keys[i + 1];
+    return blend(a.value, b.value, (t - a.time) / (b.time - a.time));
+}
+
 }  // namespace
 
 AnimationClip::AnimationClip(std::string name, WrapMode wrap) : name_(std::move(name)), wrap_(wrap) {}
@@ -65,23 +77,11 @@ void AnimationClip::addScaleKey(std::string_view path, float time, Vec3 v) {
 }
 
 Vec3 AnimationClip::sample(const std::vector<Keyframe<Vec3>>& keys, float t) {
-    if (keys.empty()) return {};
-    if (keys.size() == 1 || t <= keys.front().time) return keys.front().value;
-    if (t >= keys.back().time) return keys.back().value;
-    const size_t i = segment(keys, t);
-    const auto& a = keys[i];
-    const auto& b = keys[i + 1];
-    return lerpUnclamped(a.value, b.value, (t - a.time) / (b.time - a.time));
+    return sampleKeys(keys, t, [](Vec3 a, Vec3 b, float u) { return lerpUnclamped(a, b, u); });
 }
 
 Quat AnimationClip::sample(const std::vector<Keyframe<Quat>>& keys, float t) {
-    if (keys.empty()) return {};
-    if (keys.size() == 1 || t <= keys.front().time) return keys.front().value;
-    if (t >= keys.back().time) return keys.back().value;
-    const size_t i = segment(keys, t);
-    const auto& a = keys[i];
-    const auto& b = keys[i + 1];
-    return nlerp(a.value, b.value, (t - a.time) / (b.time - a.time));
+    return sampleKeys(keys, t, [](const Quat& a, const Quat& b, float u) { return nlerp(a, b, u); });
 }
 
 float AnimationClip::wrapTime(float time) const {
