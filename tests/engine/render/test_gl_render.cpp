@@ -20,6 +20,7 @@
 #include "engine/render/mesh_kit.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
+#include "tests/support/gl_window.h"
 
 namespace mk {
 namespace {
@@ -32,16 +33,10 @@ struct Rgb {
 class GlRender : public ::testing::Test {
 protected:
     void open(int w, int h) {
-        WindowOptions o;
-        o.width = w;
-        o.height = h;
-        o.vsync = false;
-        std::string error;
-        auto sdl = SdlPlatform::create(o, error);
-        if (!sdl) GTEST_SKIP() << "no GL window here: " << error;
-        platform = static_cast<SdlPlatform*>(engine.addSystem(std::move(sdl)));
-        renderer = &Renderer::install(engine, *platform);
-        ASSERT_TRUE(renderer->ok()) << renderer->error();
+        ::mk::test::GlWindow win;
+        MK_OPEN_GL_WINDOW(win, engine, w, h);
+        platform = win.platform;
+        renderer = win.renderer;
         ASSERT_FALSE(renderer->headless());
     }
     // Runs a frame and keeps its image (read just before the swap).

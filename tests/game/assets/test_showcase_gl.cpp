@@ -10,6 +10,7 @@
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/renderer.h"
 #include "game/assets/assets.h"
+#include "tests/support/gl_window.h"
 
 namespace mk::game {
 namespace {
@@ -17,16 +18,10 @@ namespace {
 class Showcase : public ::testing::Test {
 protected:
     void open(int w, int h) {
-        WindowOptions o;
-        o.width = w;
-        o.height = h;
-        o.vsync = false;
-        std::string error;
-        auto sdl = SdlPlatform::create(o, error);
-        if (!sdl) GTEST_SKIP() << "no GL window here: " << error;
-        platform = static_cast<SdlPlatform*>(engine.addSystem(std::move(sdl)));
-        renderer = &Renderer::install(engine, *platform);
-        ASSERT_TRUE(renderer->ok()) << renderer->error();
+        ::mk::test::GlWindow win;
+        MK_OPEN_GL_WINDOW(win, engine, w, h);
+        platform = win.platform;
+        renderer = win.renderer;
         registerAssets(engine);
     }
     void show(const char* scene, const char* png) {
@@ -64,6 +59,7 @@ protected:
 
 TEST_F(Showcase, SceneAndGunTableDrawWithDetail) {
     open(1280, 720);
+    if (IsSkipped() || HasFatalFailure()) return;
     show("AssetShowcase", "/tmp/mk_showcase.png");
     // Models and textures: many colours in the middle band, sky at the top is blue-ish.
     EXPECT_GT(distinctColours(250, 600), 400);

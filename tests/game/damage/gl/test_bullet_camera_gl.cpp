@@ -14,6 +14,7 @@
 #include "engine/render/mesh_kit.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
+#include "tests/support/gl_window.h"
 #include "game/combat/action_camera.h"
 #include "game/combat/as_bullet.h"
 #include "tests/game/damage/damage_fixture.h"
@@ -26,16 +27,10 @@ namespace {
 class BulletCameraGl : public Damage {
 protected:
     void open() {
-        WindowOptions o;
-        o.width = 640;
-        o.height = 360;
-        o.vsync = false;
-        std::string error;
-        auto sdl = SdlPlatform::create(o, error);
-        if (!sdl) GTEST_SKIP() << "no GL window here: " << error;
-        platform = static_cast<SdlPlatform*>(engine.addSystem(std::move(sdl)));
-        renderer = &Renderer::install(engine, *platform);
-        ASSERT_TRUE(renderer->ok()) << renderer->error();
+        ::mk::test::GlWindow win;
+        MK_OPEN_GL_WINDOW(win, engine, 640, 360);
+        platform = win.platform;
+        renderer = win.renderer;
     }
     std::vector<uint8_t> shot(const char* name) {
         const char* dir = std::getenv("MK_SHOT_DIR");
