@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "tests/support/gl_window.h"
 
 namespace mk {
 namespace {
@@ -35,17 +36,9 @@ TEST(GlUi, TextImageAndGuiLabelReachThePixels) {
     __lsan::ScopedDisabler noLeakCheck;
 #endif
     Engine engine;
-    WindowOptions o;
-    o.width = 320;
-    o.height = 240;
-    o.vsync = false;
-    o.hidden = true;
-    std::string error;
-    auto sdl = SdlPlatform::create(o, error);
-    if (!sdl) GTEST_SKIP() << "no GL window here: " << error;
-    auto* platform = static_cast<SdlPlatform*>(engine.addSystem(std::move(sdl)));
-    Renderer& renderer = Renderer::install(engine, *platform);
-    ASSERT_TRUE(renderer.ok()) << renderer.error();
+    mk::test::GlWindow win;
+    MK_OPEN_GL_WINDOW(win, engine, 320, 240, /*hidden=*/true);
+    Renderer& renderer = *win.renderer;
     UiSystem::of(engine);
 
     GameObject* cam = engine.createObject("Camera");
