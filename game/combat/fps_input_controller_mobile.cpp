@@ -66,7 +66,7 @@ void FPSInputControllerMobile::ensureZoomLabel() {
     auto* rt = label->addComponent<RectTransform>();
     rt->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt->setSizeDelta({64, 28});
-    rt->setAnchoredPosition({-44, 0});
+    rt->setAnchoredPosition({-66, 0});  // beside the handle, clear of it
     auto* t = label->addComponent<Text>();
     t->fontSize = 18;
     t->fontStyle = Text::FontStyle::Bold;
