@@ -111,19 +111,24 @@ bool rayCapsule(const btVector3& o, const btVector3& d, int axis, float hh, floa
     return true;
 }
 
-// Calls f(collider, shape, world transform, object) for the collider behind a collision object:
-// the object's own for a plain collider, each child of the compound shape for a body.
+// Calls f(collider, shape, world transform, object) for each collider behind a collision object
+// that the query takes: the object's own for a plain collider, each child of the compound shape
+// for a body; triggers only when asked for, and only colliders on a layer in the mask.
 template <class F>
-void forEachColliderOf(const btCollisionObject* co, F&& f) {
+void forEachColliderOf(const btCollisionObject* co, uint32_t mask, bool triggers, F&& f) {
+    auto visit = [&](Collider* c, const btCollisionShape* shape, const btTransform& t) {
+        if (!c || (c->isTrigger() && !triggers) || !(mask & layerBit(c->gameObject().layer()))) return;
+        f(c, shape, t, co);
+    };
     if (co->getUserIndex() == bt::kCollider) {
-        f(static_cast<Collider*>(co->getUserPointer()), co->getCollisionShape(), co->getWorldTransform(), co);
+        visit(static_cast<Collider*>(co->getUserPointer()), co->getCollisionShape(), co->getWorldTransform());
     } else if (co->getUserIndex() == bt::kBody) {
         auto* rb = static_cast<Rigidbody*>(co->getUserPointer());
         if (rb->colliders().empty()) return;
         auto* compound = static_cast<const btCompoundShape*>(co->getCollisionShape());
         for (int i = 0; i < compound->getNumChildShapes(); ++i)
-            f(rb->colliderAt(i), compound->getChildShape(i),
-              co->getWorldTransform() * compound->getChildTransform(i), co);
+            visit(rb->colliderAt(i), compound->getChildShape(i),
+                  co->getWorldTransform() * compound->getChildTransform(i));
     }
 }
 
@@ -143,7 +148,7 @@ struct RayQuery {
         : from(f), dir(d), maxDist(len), searchLimit(len) {}
 
     bool process(const btBroadphaseProxy* proxy) {
-        forEachColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+        forEachColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers,
                           [this](Collider* c, const btCollisionShape* shape, const btTransform& t,
                                  const btCollisionObject* co) { test(c, shape, t, co); });
         return true;
@@ -151,8 +156,6 @@ struct RayQuery {
 
     void test(Collider* c, const btCollisionShape* shape, const btTransform& t,
               const btCollisionObject* co) {
-        if (!c || (c->isTrigger() && !triggers) || !(mask & layerBit(c->gameObject().layer())))
-            return;
         float limit = all ? maxDist : searchLimit;
         float dist = 0;
         btVector3 normal;
@@ -378,7 +381,7 @@ struct OverlapQuery : btBroadphaseAabbCallback {
     btCollisionWorld* world = nullptr;
 
     bool process(const btBroadphaseProxy* proxy) override {
-        forEachColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+        forEachColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers,
                           [this](Collider* c, const btCollisionShape* shape, const btTransform& t,
                                  const btCollisionObject* co) { test(c, shape, t, co); });
         return true;
@@ -386,8 +389,6 @@ struct OverlapQuery : btBroadphaseAabbCallback {
 
     void test(Collider* c, const btCollisionShape* shape, const btTransform& t,
               const btCollisionObject* co) {
-        if (!c || (c->isTrigger() && !triggers) || !(mask & layerBit(c->gameObject().layer())))
-            return;
         if (std::find(out->begin(), out->end(), c) != out->end()) return;
         bool hit = false;
         switch (shape->getShapeType()) {
