@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/platform/sdl_platform.h"
@@ -48,3 +50,33 @@ inline GlWindow openGlWindow(Engine& engine, int w, int h, std::string& why, boo
         }                                                                                      \
         ASSERT_TRUE(win.renderer->ok()) << win.renderer->error();                              \
     } while (0)
+
+namespace mk::test {
+
+/// Fixture of the picture tests: an engine with a real window, and the last captured image.
+class GlTest : public ::testing::Test {
+protected:
+    /// Opens the window; the test returns at once when it was skipped or failed:
+    ///   open(320, 240); if (IsSkipped() || HasFatalFailure()) return;
+    void open(int w, int h) {
+        GlWindow win;
+        MK_OPEN_GL_WINDOW(win, engine, w, h);
+        platform = win.platform;
+        renderer = win.renderer;
+    }
+    /// Runs one frame and keeps its image (RGBA rows, top row first; read just before the swap).
+    void capture() {
+        renderer->requestCapture();
+        engine.frame(1.f / 60);
+        pixels = renderer->captured(width, height);
+        ASSERT_FALSE(pixels.empty());
+    }
+
+    Engine engine;
+    SdlPlatform* platform = nullptr;
+    Renderer* renderer = nullptr;
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+};
+
+}  // namespace mk::test

@@ -30,22 +30,13 @@ struct Rgb {
     float luminance() const { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
 };
 
-class GlRender : public ::testing::Test {
+class GlRender : public ::mk::test::GlTest {
 protected:
     void open(int w, int h) {
-        ::mk::test::GlWindow win;
-        MK_OPEN_GL_WINDOW(win, engine, w, h);
-        platform = win.platform;
-        renderer = win.renderer;
-        ASSERT_FALSE(renderer->headless());
+        GlTest::open(w, h);
+        if (renderer) ASSERT_FALSE(renderer->headless());
     }
-    // Runs a frame and keeps its image (read just before the swap).
-    void frame() {
-        renderer->requestCapture();
-        engine.frame(1.f / 60);
-        pixels = renderer->captured(width, height);
-        ASSERT_FALSE(pixels.empty());
-    }
+    void frame() { capture(); }
     // Mean colour of a square patch around a bottom-left-origin pixel position.
     Rgb at(float x, float y, int radius = 2) const {
         Rgb s{0, 0, 0};
@@ -79,11 +70,6 @@ protected:
         return c;
     }
 
-    Engine engine;
-    SdlPlatform* platform = nullptr;
-    Renderer* renderer = nullptr;
-    std::vector<uint8_t> pixels;
-    int width = 0, height = 0;
 };
 
 TEST_F(GlRender, DemoSceneShowsSkyShadowsAndTheGunOverTheWorld) {

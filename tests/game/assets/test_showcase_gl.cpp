@@ -15,23 +15,17 @@
 namespace mk::game {
 namespace {
 
-class Showcase : public ::testing::Test {
+class Showcase : public ::mk::test::GlTest {
 protected:
     void open(int w, int h) {
-        ::mk::test::GlWindow win;
-        MK_OPEN_GL_WINDOW(win, engine, w, h);
-        platform = win.platform;
-        renderer = win.renderer;
-        registerAssets(engine);
+        GlTest::open(w, h);
+        if (renderer) registerAssets(engine);
     }
     void show(const char* scene, const char* png) {
         ASSERT_TRUE(engine.scenes().loadScene(scene));
         engine.frame(1.f / 60);
         engine.frame(1.f / 60);
-        renderer->requestCapture();
-        engine.frame(1.f / 60);
-        pixels = renderer->captured(width, height);
-        ASSERT_FALSE(pixels.empty());
+        ASSERT_NO_FATAL_FAILURE(capture());
         EXPECT_TRUE(renderer->writeScreenshot(png));
     }
     // Distinct colours in a band of rows (a crude measure of detail), rows from the top.
@@ -50,11 +44,6 @@ protected:
         return n;
     }
 
-    Engine engine;
-    SdlPlatform* platform = nullptr;
-    Renderer* renderer = nullptr;
-    std::vector<uint8_t> pixels;
-    int width = 0, height = 0;
 };
 
 TEST_F(Showcase, SceneAndGunTableDrawWithDetail) {
