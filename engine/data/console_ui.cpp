@@ -55,6 +55,7 @@ void registerConsoleUiCommands() {
     Console::addCommand("click", cmdClick, "click PATH");
     Console::addCommand("slider", cmdSlider, "slider PATH VALUE");
     Console::addCommand("text", cmdText, "text PATH", true);
+    registerConsoleButtonCommands();
 }
 
 }  // namespace mk

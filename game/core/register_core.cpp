@@ -6,6 +6,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/init_preferences.h"
 #include "game/core/player.h"
+#include "game/core/screen_console.h"
 #include "game/core/t_basic_algo.h"
 #include "game/core/ui_manager.h"
 #include "game/core/ui_screen.h"
@@ -107,6 +108,8 @@ void registerCore() {
         .method("CallBack_Show", &t_BasicAlgo::CallBack_Show)
         .method("CallBack_Hide", &t_BasicAlgo::CallBack_Hide)
         .method("UpdateToValue", &t_BasicAlgo::UpdateToValue);
+
+    registerScreenConsole();
 }
 
 }  // namespace mk::game

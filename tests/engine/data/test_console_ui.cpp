@@ -80,5 +80,97 @@ TEST(ConsoleUiTest, ClickAButtonInADataSceneAndReadTheTextItChanged) {
     EXPECT_EQ(console.exitStatus(), 1);
 }
 
+// A tester's view: buttons lists what can be pressed now, press finds one by its label.
+const char* kPressScene = R"({"objects": [
+  {"name": "Canvas", "components": {"RectTransform": {}, "Canvas": {"scaleMode": "ConstantPixelSize"}},
+   "children": [
+    {"name": "Title", "components": {"RectTransform": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+        "sizeDelta": [300, 50], "anchoredPosition": [10, 600]}, "Text": {"text": "Menu"}}},
+    {"name": "Play", "components": {
+        "RectTransform": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                          "sizeDelta": [200, 80], "anchoredPosition": [100, 100]},
+        "Image": {}, "Button": {"onClick": [{"target": "Canvas/Title", "component": "Text", "method": "setText", "arg": "Played"}]}},
+     "children": [{"name": "Icon", "components": {"RectTransform": {}, "Image": {"raycastTarget": false}}},
+                  {"name": "Label", "components": {"RectTransform": {}, "Text": {"text": "  Play  Now "}}}]},
+    {"name": "Shop", "components": {
+        "RectTransform": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                          "sizeDelta": [200, 80], "anchoredPosition": [400, 100]},
+        "Image": {}, "Button": {"interactable": false}},
+     "children": [{"name": "Label", "components": {"RectTransform": {}, "Text": {"text": "SHOP"}}}]},
+    {"name": "Panel", "active": false, "components": {"RectTransform": {}},
+     "children": [{"name": "Shop", "components": {"RectTransform": {}, "Image": {}, "Button": {}},
+                   "children": [{"name": "Label", "components": {"RectTransform": {}, "Text": {"text": "Shop"}}}]}]},
+    {"name": "Back1", "components": {
+        "RectTransform": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                          "sizeDelta": [100, 50], "anchoredPosition": [700, 100]},
+        "Image": {}, "Button": {}},
+     "children": [{"name": "Label", "components": {"RectTransform": {}, "Text": {"text": "Back"}}}]},
+    {"name": "Back2", "components": {
+        "RectTransform": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                          "sizeDelta": [100, 50], "anchoredPosition": [900, 100]},
+        "Image": {}, "Toggle": {}},
+     "children": [{"name": "Label", "components": {"RectTransform": {}, "Text": {"text": "BACK"}}}]},
+    {"name": "Faded", "components": {
+        "RectTransform": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                          "sizeDelta": [100, 50], "anchoredPosition": [900, 400]},
+        "CanvasGroup": {"alpha": 0}, "Image": {}, "Button": {}},
+     "children": [{"name": "Label", "components": {"RectTransform": {}, "Text": {"text": "Ghost"}}}]}
+   ]}
+]})";
+
+TEST(ConsoleUiTest, ButtonsListsWhatCanBePressedAndPressFindsOneByItsLabel) {
+    namespace fs = std::filesystem;
+    registerEngineComponents();
+    fs::path dir = fs::path(MK_BINARY_DIR) / "console-press-content";
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "Menu.json") << kPressScene;
+
+    Engine engine;
+    engine.addSystem(std::make_unique<HeadlessPlatform>(1280, 720));
+    TemplateLibrary::of(engine).setContentDir(dir);
+    addDataScene(engine, "Menu");
+    engine.scenes().loadNow(0);
+    ASSERT_NE(engine.findByPath("Canvas/Play"), nullptr) << "the scene did not load";
+
+    std::vector<nlohmann::json> out;
+    Console console(engine, [&](const std::string& s) { out.push_back(nlohmann::json::parse(s)); });
+    console.pushLines({
+        "frames 1",
+        "buttons",
+        "press \"PLAY now\"",  // case and spacing do not matter
+        "expect text Canvas/Title == Played",
+        "press shop",            // the only Shop buttons are locked or on a closed panel
+        "press back",            // two visible buttons say Back
+        "press ghost",
+        "press Settings",
+        "expect buttons contains Back2",
+    });
+    console.endOfInput();
+    for (int i = 0; i < 100 && console.betweenFrames(); ++i) engine.frame(1.f / 60.f);
+    ASSERT_EQ(out.size(), 9u);
+    const nlohmann::json listed = out[1]["value"];
+    ASSERT_EQ(listed.size(), 3u) << listed.dump();
+    EXPECT_EQ(listed[0]["path"], "Canvas/Play");
+    EXPECT_EQ(listed[0]["text"], "  Play  Now ");
+    EXPECT_EQ(listed[1]["path"], "Canvas/Back1");
+    EXPECT_EQ(listed[2]["path"], "Canvas/Back2");
+    EXPECT_EQ(out[2]["ok"], true) << out[2].dump();
+    EXPECT_EQ(out[2]["value"]["path"], "Canvas/Play");
+    EXPECT_EQ(out[3]["ok"], true) << out[3].dump();
+
+    auto reason = [&](size_t i) { return out[i].value("reason", std::string()); };
+    EXPECT_EQ(out[4]["ok"], false);
+    EXPECT_NE(reason(4).find("'Canvas/Shop' is not interactable"), std::string::npos) << reason(4);
+    EXPECT_NE(reason(4).find("Canvas/Panel"), std::string::npos) << "the closed panel is named: " << reason(4);
+    EXPECT_EQ(out[5]["ok"], false);
+    EXPECT_NE(reason(5).find("2 visible buttons"), std::string::npos) << reason(5);
+    EXPECT_NE(reason(5).find("Canvas/Back1, Canvas/Back2"), std::string::npos) << reason(5);
+    EXPECT_EQ(out[6]["ok"], false);
+    EXPECT_NE(reason(6).find("faded out"), std::string::npos) << reason(6);
+    EXPECT_EQ(out[7]["ok"], false);
+    EXPECT_NE(reason(7).find("visible: \"  Play  Now \", \"Back\", \"BACK\""), std::string::npos) << reason(7);
+    EXPECT_EQ(out[8]["ok"], true) << out[8].dump();
+}
+
 }  // namespace
 }  // namespace mk::test

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "game/core/game_manager.h"
+#include "game/core/screen_console.h"
 #include "game/core/t_basic_algo.h"
 #include "game/core/ui_manager.h"
 
@@ -72,6 +73,18 @@ TEST_F(Screens, ShowHidesThePreviousAndActivatesTheTarget) {
     ui->Show(SCREEN_NAME::MAIN_MENU);
     EXPECT_TRUE(on(menu));
     EXPECT_TRUE(on(levels));
+}
+
+TEST_F(Screens, TheScreenQueryNamesEveryScreenShownNow) {
+    screen("Menu", SCREEN_NAME::MAIN_MENU, true);
+    screen("Levels", SCREEN_NAME::LEVEL_SELECTION);
+    auto* settings = screen("Settings", SCREEN_NAME::SETTINGS, true);
+    EXPECT_EQ(shownScreens(engine), nlohmann::json({"MAIN_MENU", "SETTINGS"}));
+    settings->setEnabled(false);  // a switched-off screen component is not a screen shown
+    ui->Show(SCREEN_NAME::LEVEL_SELECTION);
+    EXPECT_EQ(shownScreens(engine), nlohmann::json({"LEVEL_SELECTION"}));
+    uiObj->setActive(false);  // under an inactive parent nothing shows
+    EXPECT_EQ(shownScreens(engine), nlohmann::json::array());
 }
 
 TEST_F(Screens, ShowingTheCurrentScreenAgainRunsItsActivationOnceMore) {
