@@ -1,7 +1,9 @@
 #include "engine/data/console.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 
 #include "engine/core/engine.h"
 #include "engine/platform/platform.h"
@@ -40,7 +42,32 @@ Json parseOperand(const std::string& raw, bool quoted) {
     return raw;
 }
 
-std::string asText(const Json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); }
+// Values can hold any bytes (a label, a key, a script word): invalid UTF-8 prints as U+FFFD
+// instead of throwing.
+std::string dumped(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+std::string asText(const Json& j) { return j.is_string() ? j.get<std::string>() : dumped(j); }
+
+// The words a usage text asks for after the command's name: WORD required, [WORD] optional,
+// a last WORD... any number more.
+void wordCounts(const std::string& usage, size_t& min, size_t& max) {
+    min = 0;
+    max = SIZE_MAX;
+    if (usage.empty()) return;
+    Console::Args words;
+    Console::split(usage, words);
+    max = 0;
+    for (size_t i = 1; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (w.size() >= 3 && w.compare(w.size() - 3, 3, "...") == 0) {
+            if (w != "..." && w[0] != '[') ++min;
+            max = SIZE_MAX;
+            return;
+        }
+        if (w[0] != '[') ++min;
+        ++max;
+    }
+}
 
 // A number written in a text ("4" on a label) equals the number.
 bool asNumber(const Json& j, double& out) {
@@ -71,7 +98,9 @@ std::map<std::string, Console::Command>& Console::table() {
 
 void Console::addCommand(std::string name, Handler handler, std::string usage, bool query) {
     registerBuiltins();
-    table()[std::move(name)] = {std::move(handler), std::move(usage), query};
+    Command c{std::move(handler), std::move(usage), query};
+    wordCounts(c.usage, c.minWords, c.maxWords);
+    table()[std::move(name)] = std::move(c);
 }
 
 void Console::registerBuiltins() {
@@ -155,7 +184,18 @@ void Console::emit(const ConsoleReply& r) {
     if (!r.ok) j["reason"] = r.reason;
     ++commandsRun_;
     if (!r.ok) ++failures_;
-    out_(j.dump(-1, ' ', false, Json::error_handler_t::replace));
+    out_(dumped(j));
+}
+
+Console::Outcome Console::call(const Command& command, const Args& args) {
+    const size_t words = args.size() - 1;
+    if (words < command.minWords || words > command.maxWords) return ConsoleReply::fail("usage: " + command.usage);
+    // The game loop never throws across a frame: a command that throws fails on its own.
+    try {
+        return command.handler(*this, args);
+    } catch (const std::exception& e) {
+        return ConsoleReply::fail(std::string("the command failed: ") + e.what());
+    }
 }
 
 Console::Outcome Console::execute(const Args& args) {
@@ -168,7 +208,7 @@ Console::Outcome Console::execute(const Args& args) {
         for (auto& n : names) list += (list.empty() ? "" : " ") + n;
         return ConsoleReply::fail("unknown command \"" + args[0] + "\"; commands: expect " + list);
     }
-    return it->second.handler(*this, args);
+    return call(it->second, args);
 }
 
 Console::Outcome Console::expect(const Args& args) {
@@ -185,7 +225,7 @@ Console::Outcome Console::expect(const Args& args) {
     auto it = table().find(query[0]);
     if (it == table().end() || !it->second.query)
         return ConsoleReply::fail("\"" + query[0] + "\" is not a query (text, active, get, prefs, scene, log, timescale...)");
-    Outcome q = it->second.handler(*this, query);
+    Outcome q = call(it->second, query);
     if (!q.reply) return ConsoleReply::fail("\"" + query[0] + "\" did not answer at once");
     if (!q.reply->ok) return *q.reply;
     Json lhs = q.reply->value;
@@ -207,20 +247,21 @@ Console::Outcome Console::expect(const Args& args) {
         else held = asText(lhs).find(needle) != std::string::npos;
     } else {
         if (!lhs.is_number() || !rhs.is_number())
-            return ConsoleReply{false, lhs, "\"" + op + "\" compares numbers; got " + lhs.dump() + " and " + rhs.dump()};
+            return ConsoleReply{false, lhs, "\"" + op + "\" compares numbers; got " + dumped(lhs) + " and " + dumped(rhs)};
         double a = lhs.get<double>(), b = rhs.get<double>();
         held = op == "<" ? a < b : op == "<=" ? a <= b : op == ">" ? a > b : a >= b;
     }
     if (held) return ConsoleReply::of(lhs);
-    return ConsoleReply{false, lhs, "expected " + op + " " + rhs.dump() + ", got " + lhs.dump()};
+    return ConsoleReply{false, lhs, "expected " + op + " " + dumped(rhs) + ", got " + dumped(lhs)};
 }
 
 void Console::runLine(const std::string& raw) {
     std::string line = raw;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     ++lineNumber_;
-    size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') return;
+    size_t first = 0;
+    while (first < line.size() && std::isspace(static_cast<unsigned char>(line[first]))) ++first;
+    if (first == line.size() || line[first] == '#') return;  // blank (any white space) or a comment
     currentLine_ = line.substr(first);
     Args args;
     if (!split(currentLine_, args)) {

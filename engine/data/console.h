@@ -4,15 +4,22 @@
 ///   {"cmd": "<the line>", "line": 3, "ok": true, "value": ...}
 ///   {"cmd": "<the line>", "line": 4, "ok": false, "reason": "..."}
 ///
-/// Script lines: words separated by spaces; "double quotes" hold spaces (\" and \\ inside);
-/// empty lines and lines starting with '#' are skipped. Screen coordinates are pixels with the
+/// Script lines: words separated by white space; "double quotes" hold spaces (\" and \\ inside);
+/// blank lines (nothing but white space: spaces, tabs, \v, \f, \r) and lines starting with '#'
+/// are skipped. Screen coordinates are pixels with the
 /// origin at the bottom-left corner (as Input reports them). Commands that take time (wait,
 /// frames, click, tap, drag, key) let frames run and answer when they are done.
 ///
 /// Commands live in one table: the engine's are registered on first use, the app adds its own
-/// (screenshot) and game code adds more (`Console::addCommand("status", handler)`) at start-up.
+/// (screenshot) and game code adds more (`Console::addCommand("status", handler, "status [FIELD]")`)
+/// at start-up. The usage text is also the command's word count: after the name, each WORD is
+/// required, each [WORD] optional and a last WORD... takes any number more. A line with too few
+/// or too many words fails with the usage before the handler runs (no usage: no check), so a
+/// handler only checks what its words mean. Numbers go through consoleNumber (console_util.h).
+/// A handler that throws fails its own command; the run goes on.
 /// Main thread only, except pushLine, which any thread may call (the stdin reader).
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -95,6 +102,7 @@ private:
         Handler handler;
         std::string usage;
         bool query = false;
+        size_t minWords = 0, maxWords = SIZE_MAX;  ///< after the name, from the usage text
     };
     static std::map<std::string, Command>& table();
     static void registerBuiltins();
@@ -102,6 +110,7 @@ private:
     friend void registerConsoleUiCommands();
 
     Outcome execute(const Args& args);
+    Outcome call(const Command& command, const Args& args);
     Outcome expect(const Args& args);
     void emit(const ConsoleReply& r);
 

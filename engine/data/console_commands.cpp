@@ -24,6 +24,10 @@ bool consoleNumber(const std::string& s, double& out) {
     return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
+bool consoleFloat(const std::string& s, double& out) {
+    return consoleNumber(s, out) && std::fabs(out) <= std::numeric_limits<float>::max();
+}
+
 Json dataToJson(const DataValue& v, const FieldType* t) {
     struct V {
         const FieldType* t;
@@ -113,14 +117,14 @@ Console::Outcome cmdFrames(Console& c, const Console::Args& a) {
 
 Console::Outcome cmdTap(Console& c, const Console::Args& a) {
     double x, y;
-    if (a.size() != 3 || !consoleNumber(a[1], x) || !consoleNumber(a[2], y)) return usage("tap X Y");
+    if (a.size() != 3 || !consoleFloat(a[1], x) || !consoleFloat(a[2], y)) return usage("tap X Y");
     return pressAndRelease(c, Vec2(float(x), float(y)), nullptr);
 }
 
 Console::Outcome cmdDrag(Console& c, const Console::Args& a) {
     double x1, y1, x2, y2, s;
-    if (a.size() != 6 || !consoleNumber(a[1], x1) || !consoleNumber(a[2], y1) || !consoleNumber(a[3], x2) ||
-        !consoleNumber(a[4], y2) || !consoleNumber(a[5], s) || s < 0)
+    if (a.size() != 6 || !consoleFloat(a[1], x1) || !consoleFloat(a[2], y1) || !consoleFloat(a[3], x2) ||
+        !consoleFloat(a[4], y2) || !consoleNumber(a[5], s) || s < 0)
         return usage("drag X1 Y1 X2 Y2 SECONDS");
     const Vec2 from{float(x1), float(y1)}, to{float(x2), float(y2)};
     c.queueInput([from](Input& in) {
@@ -217,9 +221,11 @@ Console::Outcome cmdScene(Console& c, const Console::Args&) {
 
 Console::Outcome cmdLog(Console&, const Console::Args& a) {
     double n = 20;
-    if (a.size() > 2 || (a.size() == 2 && (!consoleNumber(a[1], n) || n < 0))) return usage("log [N]");
+    if (a.size() == 2 && (!consoleNumber(a[1], n) || n < 0 || n != std::floor(n))) return usage("log [N]");
+    // More than the log keeps is every line it has.
+    const size_t count = n >= double(kLogCapacity) ? kLogCapacity : static_cast<size_t>(n);
     Json lines = Json::array();
-    for (auto& l : Log::last(static_cast<size_t>(n))) lines.push_back(l);
+    for (auto& l : Log::last(count)) lines.push_back(l);
     return ConsoleReply::of(lines);
 }
 

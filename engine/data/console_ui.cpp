@@ -25,7 +25,7 @@ Console::Outcome cmdClick(Console& c, const Console::Args& a) {
 
 Console::Outcome cmdSlider(Console& c, const Console::Args& a) {
     double v;
-    if (a.size() != 3 || !consoleNumber(a[2], v)) return ConsoleReply::fail("usage: slider PATH VALUE");
+    if (a.size() != 3 || !consoleFloat(a[2], v)) return ConsoleReply::fail("usage: slider PATH VALUE");
     ConsoleReply fail;
     GameObject* g = consoleObject(c, a[1], fail);
     if (!g) return fail;

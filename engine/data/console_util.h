@@ -15,6 +15,8 @@ class GameObject;
 
 /// A finite number in s (the whole of it).
 bool consoleNumber(const std::string& s, double& out);
+/// The same, within float range, for values the command narrows to a float (coordinates).
+bool consoleFloat(const std::string& s, double& out);
 /// A field value as JSON (enumerations by name, rotations as Euler degrees, refs as paths).
 nlohmann::json dataToJson(const DataValue& v, const FieldType* type);
 /// The object at path (inactive ones too), or nullptr with fail set.

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/console.h"
@@ -126,6 +128,40 @@ TEST_F(ConsoleTest, BadLinesFailAndTheRunGoesOn) {
         EXPECT_FALSE(r[i]["reason"].get<std::string>().empty());
     }
     EXPECT_EQ(r[6]["ok"], true);
+    EXPECT_EQ(status, 1);
+}
+
+// Lines that once crashed the game or slipped through: each gives one line (blank ones none)
+// and the run goes on to its end with the failing status.
+TEST_F(ConsoleTest, HostileLinesGiveOneLineEachAndTheRunGoesOn) {
+    Console::addCommand("boom", [](Console&, const Console::Args&) -> Console::Outcome {
+        throw std::runtime_error("kaboom");
+    }, "boom");
+    Log::info("one line");
+    auto r = run({
+        "\v", "\f", "\r\r", " \t\v\f\r",  // white space only: blank lines
+        "expect scene == \"\xff\xfe\"",      // 0 fails: bytes that are not UTF-8
+        "expect log 1 == \xc3",                 // 1 fails
+        "log 1e300",                           // 2 every line the log keeps
+        "log 1e400",                           // 3 fails: not a number in range
+        "tap 1e300 5",                         // 4 fails
+        "quit now",                            // 5 fails: extra words
+        "prefs all",                           // 6 fails
+        "timescale 1 2",                       // 7 fails
+        "frames",                              // 8 fails: a word missing
+        "boom",                                // 9 fails: the handler threw
+        "frames 1",                            // 10
+    });
+    ASSERT_EQ(r.size(), 11u);
+    for (size_t i = 0; i < 10; ++i) EXPECT_EQ(r[i]["ok"], i == 2) << r[i].dump();
+    EXPECT_NE(r[0]["reason"].get<std::string>().find("\xef\xbf\xbd"), std::string::npos) << r[0].dump();
+    EXPECT_TRUE(r[2]["value"].is_array());
+    EXPECT_EQ(r[5]["reason"], "usage: quit");
+    EXPECT_EQ(r[8]["reason"], "usage: frames N");
+    EXPECT_NE(r[9]["reason"].get<std::string>().find("kaboom"), std::string::npos);
+    EXPECT_EQ(r[10]["ok"], true);
+    EXPECT_EQ(r[10]["line"], 15);
+    EXPECT_FALSE(engine.quitRequested());
     EXPECT_EQ(status, 1);
 }
 
