@@ -150,7 +150,7 @@ Console::Outcome cmdPress(Console& c, const Console::Args& a) {
 
 void registerConsoleButtonCommands() {
     Console::addCommand("buttons", cmdButtons, "buttons", true);
-    Console::addCommand("press", cmdPress, "press TEXT");
+    Console::addCommand("press", cmdPress, "press TEXT...");
 }
 
 }  // namespace mk
