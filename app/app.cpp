@@ -21,7 +21,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/game.h"
-#include "game/mission/autoplay.h"
+#include "game/autoplay/autoplay.h"
 #include "game/mission/direct_start.h"
 
 namespace mk::app {

@@ -27,7 +27,7 @@
 #include "engine/data/templates.h"
 #include "game/assets/assets.h"
 #include "game/game.h"
-#include "game/mission/autoplay.h"
+#include "game/autoplay/autoplay.h"
 #include "game/mission/direct_start.h"
 
 namespace {

@@ -18,7 +18,7 @@ class AudioSource;
 class UIManager;
 class Player;
 class Timer;
-class GameController;
+class MissionControl;
 
 class GameManager : public Singleton<GameManager> {
 public:
@@ -28,7 +28,7 @@ public:
     static inline Ref<UIManager> UI;
     static inline Ref<Player> player;
     static inline Ref<Timer> TIMER;
-    static inline Ref<GameController> CONTROLLER;
+    static inline Ref<MissionControl> CONTROLLER;
 
     // --- state (fields in the game's order) ---
     int32_t currentLevel = 1;        ///< selected mission, from 1

@@ -23,7 +23,13 @@ static int32_t wholeSeconds(float s) {
     return static_cast<int32_t>(w);
 }
 
-void GameController::awake() { GameManager::CONTROLLER = Ref<GameController>(this); }
+void GameController::awake() { GameManager::CONTROLLER = Ref<MissionControl>(this); }
+
+GameController* GameController::current() {
+    return dynamic_cast<GameController*>(GameManager::CONTROLLER.get());
+}
+
+EnemyTally* GameController::levelInPlay() const { return currentLevel(); }
 
 Level* GameController::currentLevel() const {
     GameManager* gm = GameManager::Instance();

@@ -10,15 +10,15 @@
 
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "game/core/mission_seams.h"
 
 namespace mk {
 
 class Level;
 
-class GameController : public Component {
+class GameController : public MissionControl {
 public:
     std::string_view typeName() const override { return "GameController"; }
 
@@ -39,6 +39,9 @@ public:
 
     /// The level of the selected mission, or nullptr when currentLevel has no entry.
     Level* currentLevel() const;
+    EnemyTally* levelInPlay() const override;
+    /// The current scene's level controller (GameManager::CONTROLLER), or nullptr.
+    static GameController* current();
     /// Stars 1..8 for the seconds left of a limit (strictly greater than 70 % gives 8, ...).
     static int32_t starsFor(float remaining, float limit);
     /// The factor the difficulty applies to a time limit (1, 2/3, 1/2; 1 for unknown modes).

@@ -29,7 +29,7 @@ void GamePlayUI::awake() {
 }
 
 void GamePlayUI::start() {
-    GameController* c = GameManager::CONTROLLER.get();
+    GameController* c = GameController::current();
     if (const Level* level = c ? c->currentLevel() : nullptr)
         SetEnemyCounter(level->RemainingEnemies(), level->TotalEnemies);
 }

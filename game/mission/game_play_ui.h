@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/core/ref.h"
-#include "game/core/ui_screen.h"
+#include "game/core/mission_seams.h"
 
 namespace mk {
 
@@ -16,7 +16,7 @@ class GameObject;
 class Slider;
 class Text;
 
-class GamePlayUI : public UIScreen {
+class GamePlayUI : public MissionHud {
 public:
     std::string_view typeName() const override { return "GamePlayUI"; }
 
@@ -33,12 +33,15 @@ public:
     void start() override;
 
     /// The pause button: in GAME_PLAY freezes the countdown and game time and shows PAUSE.
-    void OnPauseButton();
+    void OnPauseButton() override;
     /// Kept for the scene data that binds it; does nothing.
     void DisableMiniMap() {}
 
     /// Writes "remaining / total" into the counter (the kill handling calls this).
-    void SetEnemyCounter(int32_t remaining, int32_t total);
+    void SetEnemyCounter(int32_t remaining, int32_t total) override;
+
+    GameObject* scopeOverlay() const override { return ZoomFocusSign.get(); }
+    Slider* zoomSlider() const override { return ZoomSlider.get(); }
     /// The HUD of the current scene, or nullptr.
     static GamePlayUI* current();
 };

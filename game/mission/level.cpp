@@ -20,7 +20,7 @@ void Level::setRemainingEnemies(int32_t v) {
     if (v > 0) return;
     // Every write of 0 or less starts another win routine; the routines themselves make sure
     // only the first to finish its wait ends the mission.
-    if (GameController* c = GameManager::CONTROLLER.get()) startRoutine(c->CompleteLevel());
+    if (GameController* c = GameController::current()) startRoutine(c->CompleteLevel());
 }
 
 }  // namespace mk

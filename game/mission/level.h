@@ -6,13 +6,13 @@
 
 #include <cstdint>
 
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
+#include "game/core/mission_seams.h"
 
 namespace mk {
 
-class Level : public Component {
+class Level : public EnemyTally {
 public:
     std::string_view typeName() const override { return "Level"; }
 
@@ -22,9 +22,10 @@ public:
     int32_t TotalEnemies = 0;             ///< enemies the mission started with
 
     /// Enemies still alive.
-    int32_t RemainingEnemies() const { return remaining_; }
+    int32_t RemainingEnemies() const override { return remaining_; }
     /// Stores v; a value of 0 or less starts another win routine (each such write does).
-    void setRemainingEnemies(int32_t v);
+    void setRemainingEnemies(int32_t v) override;
+    int32_t totalEnemies() const override { return TotalEnemies; }
 
     /// Creation step (first activation): finds the spawn point and counts the enemies.
     void awake() override;

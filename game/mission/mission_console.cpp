@@ -55,7 +55,7 @@ nlohmann::json missionStatus(Engine& engine) {
     } else {
         out["countdown"] = nullptr;
     }
-    const GameController* c = GameManager::CONTROLLER.get();
+    const GameController* c = GameController::current();
     if (const Level* level = c ? c->currentLevel() : nullptr) {
         out["enemies"] = std::to_string(level->RemainingEnemies()) + " / " + std::to_string(level->TotalEnemies);
         out["RemainingEnemies"] = level->RemainingEnemies();
@@ -85,7 +85,7 @@ bool killEnemy(Engine& engine, std::string_view path, std::string& message) {
             return true;
         }
     }
-    GameController* c = GameManager::CONTROLLER.get();
+    GameController* c = GameController::current();
     Level* level = c ? c->currentLevel() : nullptr;
     if (!level) {
         message = "kill: no mission is running (no current level)";

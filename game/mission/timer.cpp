@@ -49,7 +49,7 @@ Routine Timer::StartTime() {
         if (!IsPause) RemainingTime -= 1.f;
         show(format(RemainingTime));
         if (RemainingTime == 0.f && GameManager::status() == GAME_STATUS::GAME_PLAY) {
-            if (GameController* c = GameManager::CONTROLLER.get()) c->startRoutine(c->GameOver());
+            if (GameController* c = GameController::current()) c->startRoutine(c->GameOver());
         }
         if (!(RemainingTime > 0)) co_return;
         co_await waitSeconds(1.0);
@@ -59,7 +59,7 @@ Routine Timer::StartTime() {
 void Timer::StartCountdown() {
     if (running_) return;
     Component* owner = this;
-    if (GameController* c = GameManager::CONTROLLER.get(); c && c->gameObject().activeInHierarchy())
+    if (GameController* c = GameController::current(); c && c->gameObject().activeInHierarchy())
         owner = c;
     owner_ = Ref<Component>(owner);
     handle_ = owner->startRoutine(StartTime());

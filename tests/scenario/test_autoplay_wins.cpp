@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/mission/autoplay.h"
+#include "game/autoplay/autoplay.h"
 #include "tests/scenario/sniper_fixture.h"
 
 namespace mk::test {

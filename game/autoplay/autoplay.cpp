@@ -1,0 +1,325 @@
+#include "game/autoplay/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/input.h"
+#include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
+#include "game/combat/bullet/as_bullet.h"
+#include "game/combat/bullet/as_sniper_kit.h"
+#include "game/combat/damage/damage_manager.h"
+#include "game/combat/rifle/fps_controller.h"
+#include "game/core/game_manager.h"
+#include "game/core/player.h"
+#include "game/mission/game_controller.h"
+#include "game/mission/level.h"
+#include "game/mission/timer.h"
+
+namespace mk {
+
+namespace {
+
+// Touch ids of the marksman's fingers; the left mouse button is touch 0, so these never meet a
+// person's pointer.
+constexpr int kLookFinger = 7, kShootFinger = 8, kZoomFinger = 9;
+constexpr float kZoneRadius = 0.18f;  // metres: the chest zone's half width, what it aims at
+
+Camera* playerCamera() {
+    Player* p = GameManager::player.get();
+    return p ? p->gameObject().getComponentInChildren<Camera>() : nullptr;
+}
+
+Level* currentLevel() {
+    GameController* c = GameController::current();
+    return c ? c->currentLevel() : nullptr;
+}
+
+// The point it aims at: the chest zone (it follows the animated body), else chest height.
+Vec3 aimPointOf(const DamageManager& d) {
+    const GameObject& g = d.gameObject();
+    if (const GameObject* zone = g.find("Hips/Spine/Chest/BodyZone"))
+        return zone->transform().position() + zone->transform().up() * -0.1f;
+    return g.transform().position() + Vec3{0, 1.2f, 0};
+}
+
+}  // namespace
+
+Autoplay::Autoplay(AutoplayConfig config) : cfg_(std::move(config)) {}
+
+Autoplay& Autoplay::start(Engine& engine, AutoplayConfig config) {
+    if (Autoplay* a = engine.system<Autoplay>()) {
+        *a = Autoplay(std::move(config));
+        return *a;
+    }
+    return *static_cast<Autoplay*>(engine.addSystem(std::make_unique<Autoplay>(std::move(config))));
+}
+
+int Autoplay::order() const { return kPlatformOrder + 2; }  // after the platform and the console
+
+std::string Autoplay::toJson(const Result& r) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "{\"mission\":%d,\"result\":\"%s\",\"stars\":%d,\"secondsLeft\":%d,"
+                  "\"shotsFired\":%d,\"hits\":%d}",
+                  r.mission, r.result.c_str(), r.stars, r.secondsLeft, r.shotsFired, r.hits);
+    return buf;
+}
+
+void Autoplay::beginFrame(Engine& e) {
+    if (done_) return;
+    act(e);
+}
+
+void Autoplay::finish(Engine& e, const char* why) {
+    releaseLook(e);
+    GameManager* gm = GameManager::Instance();
+    result_.mission = gm ? gm->currentLevel : 0;
+    result_.result = why;
+    if (gm && gm->gameStatus == GAME_STATUS::SUCCESS) {
+        result_.stars = gm->levelStars;
+        result_.secondsLeft = gm->levelRemainingTime;
+    } else if (Timer* t = GameManager::TIMER.get()) {
+        result_.secondsLeft = static_cast<int>(t->RemainingTime);
+    }
+    done_ = true;
+    phase_ = Phase::Finished;
+    const std::string line = toJson(result_);
+    if (cfg_.out) cfg_.out(line);
+    else std::printf("%s\n", line.c_str()), std::fflush(stdout);
+    if (cfg_.quitAtEnd) e.quit();
+}
+
+DamageManager* Autoplay::pickTarget(Engine& e, Vec3 from) {
+    Level* lv = currentLevel();
+    GameObject* enemies = lv ? lv->gameObject().findChild("Enemies") : nullptr;
+    if (!enemies) return nullptr;
+    DamageManager* best = nullptr;
+    float bestD = INFINITY;
+    for (int i = 0; i < enemies->childCount(); ++i) {
+        GameObject* s = enemies->child(i);
+        if (!s->activeInHierarchy() || s->destroyQueued()) continue;
+        auto* d = s->getComponent<DamageManager>();
+        if (!d || d->hp <= 0) continue;
+        const float dist = distance(from, s->transform().position());
+        if (dist < bestD) {
+            bestD = dist;
+            best = d;
+        }
+    }
+    return best;
+}
+
+void Autoplay::countHits(Engine&) {
+    Level* lv = currentLevel();
+    GameObject* enemies = lv ? lv->gameObject().findChild("Enemies") : nullptr;
+    // A soldier whose hp fell, or who left the field alive-looking (killed: deactivated, then
+    // removed), was hit since the last look.
+    for (auto& [ref, hp] : hp_) {
+        DamageManager* d = ref.get();
+        const bool gone = !d || !d->gameObject().activeInHierarchy();
+        if (hp > 0 && (gone || d->hp < hp)) ++result_.hits;
+        hp = gone ? 0 : d->hp;
+    }
+    if (!enemies) return;
+    for (int i = 0; i < enemies->childCount(); ++i)
+        if (auto* d = enemies->child(i)->getComponent<DamageManager>()) {
+            bool known = false;
+            for (auto& [ref, hp] : hp_) known = known || ref.get() == d;
+            if (!known && d->gameObject().activeInHierarchy()) hp_.emplace_back(d, d->hp);
+        }
+}
+
+void Autoplay::lookTouch(Engine& e, Vec2 delta) {
+    Input& in = Platform::of(e).input();
+    const float w = static_cast<float>(in.screenWidth()), h = static_cast<float>(in.screenHeight());
+    if (!lookDown_) {
+        lookPos_ = {w * 0.3f, h * 0.5f};
+        lookRef_ = lookPos_;
+        lastOffset_ = {};
+        in.touchBegan(kLookFinger, lookPos_);
+        lookDown_ = true;
+        return;  // the first contact only sets the look controller's reference point
+    }
+    const Vec2 next = lookPos_ + delta;
+    if (next.x < w * 0.04f || next.x > w * 0.56f || next.y < h * 0.08f || next.y > h * 0.92f) {
+        releaseLook(e);  // out of room on the look area: lift the finger and start again
+        return;
+    }
+    lookPos_ = next;
+    in.touchMoved(kLookFinger, lookPos_);
+    // The look area reads the finger's offset from its reference, then moves the reference
+    // half way to the finger.
+    lastOffset_ = lookPos_ - lookRef_;
+    lookRef_ = lookRef_ + lastOffset_ * 0.5f;
+}
+
+void Autoplay::releaseLook(Engine& e) {
+    if (!lookDown_) return;
+    Platform::of(e).input().touchEnded(kLookFinger, lookPos_);
+    lookDown_ = false;
+}
+
+void Autoplay::act(Engine& e) {
+    Input& in = Platform::of(e).input();
+    GameManager* gm = GameManager::Instance();
+    if (startTime_ < 0) startTime_ = e.time().time;
+
+    if (tapStage_ == 1) {  // lift the shoot finger one frame after it went down
+        GameObject* b = e.findByPath(cfg_.shootButton);
+        auto* rt = b ? b->getComponent<RectTransform>() : nullptr;
+        in.touchEnded(kShootFinger, rt ? rt->screenRect().center() : Vec2{});
+        tapStage_ = 0;
+    }
+    countHits(e);
+
+    if (gm && gm->gameStatus == GAME_STATUS::SUCCESS) return finish(e, "win");
+    if (gm && gm->gameStatus == GAME_STATUS::GAME_OVER) return finish(e, "lose");
+    if (e.time().time - startTime_ > cfg_.maxSeconds) return finish(e, "unfinished");
+    if (!gm || gm->gameStatus != GAME_STATUS::GAME_PLAY) return;
+
+    Camera* cam = playerCamera();
+    if (!cam) return;
+
+    switch (phase_) {
+    case Phase::WaitMission:
+        if (currentLevel()) phase_ = Phase::Zoom;
+        return;
+    case Phase::Zoom: {
+        // Slide the zoom handle from its place to the far right end of the slider, in steps.
+        GameObject* s = e.findByPath(cfg_.zoomSlider);
+        auto* rt = s ? s->getComponent<RectTransform>() : nullptr;
+        GameObject* handle = s ? s->find("Handle Slide Area/Handle") : nullptr;
+        auto* hrt = handle ? handle->getComponent<RectTransform>() : nullptr;
+        if (!rt || !hrt) {
+            phase_ = Phase::Aim;
+            return;
+        }
+        const Rect r = rt->screenRect();
+        const Vec2 from = hrt->screenRect().center();
+        // The far end of the slider's long side: the top of an upright one, else the right end.
+        const Vec2 to = r.height > r.width ? Vec2{r.center().x, r.yMax() + 4.f} : Vec2{r.xMax() + 4.f, r.center().y};
+        const int steps = 6;
+        if (zoomStage_ == 0) in.touchBegan(kZoomFinger, from);
+        else if (zoomStage_ < steps) in.touchMoved(kZoomFinger, from + (to - from) * (float(zoomStage_) / steps));
+        else {
+            in.touchEnded(kZoomFinger, to);
+            phase_ = Phase::Aim;
+        }
+        ++zoomStage_;
+        return;
+    }
+    case Phase::WaitShot:
+        // The bullet flies (and the bullet camera may slow time): wait until it is all over.
+        if (e.timeScale() < 0.99f || e.time().unscaledTime < waitUntil_) return;
+        phase_ = Phase::Aim;
+        haveLast_ = false;
+        steady_ = 0;
+        return;
+    case Phase::Aim:
+        break;
+    case Phase::Finished:
+        return;
+    }
+
+    // --- aim ---
+    const Vec3 eye = cam->transform().position();
+    DamageManager* t = target_.get();
+    if (!t || t->hp <= 0 || !t->gameObject().activeInHierarchy()) {
+        t = pickTarget(e, eye);
+        target_ = t;
+        haveTargetPos_ = false;
+        haveWant_ = false;
+    }
+    if (!t) return;  // everyone is down: the win routine takes over
+    const Vec3 p = aimPointOf(*t);
+    const float dt = e.time().frameDelta;
+    Vec3 vel{};
+    if (haveTargetPos_ && dt > 0) vel = (p - lastTargetPos_) / dt;
+    lastTargetPos_ = p;
+    haveTargetPos_ = true;
+
+    // The rifle's real bullet speed and the scene's wind, as a marksman reads his rifle and the
+    // wind flags: from a bullet in flight when there is one, and from the scene's wind.
+    // (Walked in place rather than through findObjectsOfType: this runs every frame.)
+    auto readBullets = [&](auto& self, const GameObject& g) -> void {
+        if (!g.activeInHierarchy()) return;
+        g.forEachComponent<AS_Bullet>([&](AS_Bullet* b) { cfg_.bulletSpeed = b->MuzzleVelocity; });
+        for (int i = 0; i < g.childCount(); ++i) self(self, *g.child(i));
+    };
+    e.forEachRoot([&](GameObject& r) { readBullets(readBullets, r); });
+    if (AS_Environment* env = AS_SniperKit::Environment.get()) cfg_.wind = env->WindSpeed;
+    Vec3 g{};
+    if (cfg_.bulletDrop)
+        if (PhysicsWorld* w = PhysicsWorld::find(e)) g = w->gravity();
+    const AimSolution sol = solveAim(eye, p, vel, cfg_.bulletSpeed, g, cfg_.wind);
+    if (!sol.ok) return;
+
+    const Vec2 now = yawPitchOf(cam->transform().forward());
+    const Vec2 want = yawPitchOf(sol.direction);
+    const Vec2 err{angleDelta(now.x, want.x), want.y - now.y};
+
+    // What the drags steer. The rifle's look controller turns its target angles by the
+    // finger's offset from a reference point that then moves half way to the finger, so one
+    // drag of d pixels turns by d, d/2, d/4... (2d in all), and the view eases after the target.
+    // The marksman keeps the same reference point in mind: it knows the turn still to come
+    // from the drags it made, and moves the finger by what is missing. It learns the degrees
+    // per pixel from how the target angles answered. Without that controller it steers the
+    // view itself.
+    Player* pl = GameManager::player.get();
+    FPSController* look = pl ? pl->gameObject().getComponentInChildren<FPSController>() : nullptr;
+    Vec2 px{};
+    if (look) {
+        const Vec2 target{look->rotationXtemp, look->rotationYtemp};
+        if (haveLast_ && lookDown_)
+            steer_.learn(lastOffset_, {angleDelta(lastYawPitch_.x, target.x), target.y - lastYawPitch_.y});
+        lastYawPitch_ = target;
+        haveLast_ = true;
+        const Vec2 gain = steer_.gain();
+        // Where the view should point, plus the turn the easing will lag behind a moving aim
+        // point (a few frames of its angular speed).
+        const Vec2 aimAngles = yawPitchOf(sol.direction);
+        Vec2 rate{};
+        if (haveWant_) rate = {angleDelta(lastWant_.x, aimAngles.x), aimAngles.y - lastWant_.y};
+        lastWant_ = aimAngles;
+        haveWant_ = true;
+        const float leadFrames = look->delayMouse + 2.f;
+        const Vec2 wantAngles{look->rotationX + err.x + rate.x * leadFrames,
+                              look->rotationY + err.y + rate.y * leadFrames};
+        const Vec2 offset = lookDown_ ? lookPos_ - lookRef_ : Vec2{};
+        auto axis = [&](float wantA, float targetA, float perPixel, float off) {
+            float d = angleDelta(targetA, wantA) / (2.f * perPixel) - off;
+            return std::clamp(d, -steer_.maxStep, steer_.maxStep);
+        };
+        px = {axis(wantAngles.x, target.x, gain.x, offset.x), axis(wantAngles.y, target.y, gain.y, offset.y)};
+    } else {
+        if (haveLast_) steer_.observe({angleDelta(lastYawPitch_.x, now.x), now.y - lastYawPitch_.y});
+        lastYawPitch_ = now;
+        haveLast_ = true;
+    }
+
+    const float tol = cfg_.aimTolerance * kZoneRadius / distance(eye, p) * kRad2Deg;
+    if (std::fabs(err.x) < tol && std::fabs(err.y) < tol) {
+        if (++steady_ >= 1 && tapStage_ == 0 && e.timeScale() > 0.99f) {
+            GameObject* b = e.findByPath(cfg_.shootButton);
+            auto* rt = b ? b->getComponent<RectTransform>() : nullptr;
+            if (!rt) return;
+            releaseLook(e);
+            in.touchBegan(kShootFinger, rt->screenRect().center());
+            tapStage_ = 1;
+            ++result_.shotsFired;
+            phase_ = Phase::WaitShot;
+            waitUntil_ = e.time().unscaledTime + 0.9;
+        }
+        return;
+    }
+    steady_ = 0;
+    if (!look) px = steer_.step(err);
+    lookTouch(e, px);
+}
+
+}  // namespace mk

@@ -1,0 +1,99 @@
+#pragma once
+/// The built-in marksman (`--autoplay`): plays the current mission through the same input a
+/// person gives — finger drags on the look area, a drag of the zoom slider's handle, taps on
+/// the shoot button — written into the platform's Input at the start of each frame, as the
+/// automation console does. It reads the scene only to see (where the remaining soldiers are,
+/// where the view points); it never calls the game's own methods.
+///
+/// Each shot: pick the nearest soldier still alive, solve the aim for drop, wind and the
+/// soldier's movement (autoplay_aim.h), steer the view there with drags until it holds still on
+/// the aim point, tap shoot, then wait for the bullet (and the bullet camera) to finish.
+/// When the mission ends (SUCCESS or GAME_OVER) or maxSeconds of game time pass, it prints one
+/// JSON line: {"mission", "result", "stars", "secondsLeft", "shotsFired", "hits"}, and asks the
+/// loop to stop. Main thread; runs in the systems' beginFrame, after the platform and console.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/ref.h"
+#include "game/autoplay/autoplay_aim.h"
+
+namespace mk {
+
+class Camera;
+class DamageManager;
+
+struct AutoplayConfig {
+    float bulletSpeed = 790.f;     ///< m/s, the rifle's muzzle velocity
+    Vec3 wind{};                   ///< m/s², the wind drift the bullets feel
+    bool bulletDrop = true;        ///< the bullets fall with the world's gravity
+    float maxSeconds = 600.f;      ///< game seconds before giving up
+    float aimTolerance = 0.35f;    ///< share of the zone's angular radius the aim must be within
+    std::string shootButton = "Canvas/Hud/ShootButton";  ///< path of the shoot button
+    std::string zoomSlider = "Canvas/Hud/ZoomingSlider"; ///< path of the zoom slider
+    bool quitAtEnd = true;         ///< ask the loop to stop after the JSON line
+    /// Receives the JSON line (stdout when empty).
+    std::function<void(const std::string&)> out;
+};
+
+class Autoplay : public EngineSystem {
+public:
+    /// What the run did; final once done() is true.
+    struct Result {
+        int mission = 0;
+        std::string result = "unfinished";  ///< "win", "lose" or "unfinished" (time out)
+        int stars = 0;
+        int secondsLeft = 0;
+        int shotsFired = 0;
+        int hits = 0;
+    };
+
+    explicit Autoplay(AutoplayConfig config);
+    /// Adds the marksman to engine, or restarts the one it has with a fresh config and a
+    /// clean record (for the next mission). Returns it.
+    static Autoplay& start(Engine& engine, AutoplayConfig config = {});
+
+    void beginFrame(Engine& engine) override;
+    int order() const override;
+
+    bool done() const { return done_; }
+    const Result& result() const { return result_; }
+    /// The JSON line of a result.
+    static std::string toJson(const Result& r);
+
+private:
+    enum class Phase : uint8_t { WaitMission, Zoom, Aim, WaitShot, Finished };
+    void act(Engine& e);
+    void finish(Engine& e, const char* why);
+    DamageManager* pickTarget(Engine& e, Vec3 from);
+    void countHits(Engine& e);
+    void lookTouch(Engine& e, Vec2 delta);
+    void releaseLook(Engine& e);
+
+    AutoplayConfig cfg_;
+    Result result_;
+    Phase phase_ = Phase::WaitMission;
+    bool done_ = false;
+    double startTime_ = -1;
+    DragSteer steer_;
+    bool lookDown_ = false;
+    Vec2 lookPos_{};
+    Vec2 lookRef_{};      // where the look area holds the finger's reference point
+    Vec2 lastOffset_{};   // the finger's offset the look area read last frame (pixels)
+    Vec2 lastYawPitch_{};
+    bool haveLast_ = false;
+    int steady_ = 0;
+    int tapStage_ = 0;        // 1: shoot touch down this frame, lift it next
+    int zoomStage_ = 0;
+    double waitUntil_ = 0;    // unscaled time
+    Ref<DamageManager> target_;
+    Vec3 lastTargetPos_{};
+    bool haveTargetPos_ = false;
+    Vec2 lastWant_{};
+    bool haveWant_ = false;
+    std::vector<std::pair<Ref<DamageManager>, int32_t>> hp_;  // last seen hp per soldier
+};
+
+}  // namespace mk

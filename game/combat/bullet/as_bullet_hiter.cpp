@@ -1,0 +1,136 @@
+#include "game/combat/bullet/as_bullet_hiter.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/engine.h"
+#include "engine/data/asset_registry.h"
+#include "engine/data/templates.h"
+#include "game/combat/bullet/as_bullet.h"
+#include "game/combat/bullet/bullet_links.h"
+
+namespace mk {
+
+BulletDamageReceiver* findDamageReceiver(GameObject* g, Component** asComponent) {
+    if (!g) return nullptr;
+    for (auto& c : g->components())
+        if (auto* r = dynamic_cast<BulletDamageReceiver*>(c.get()); r) {
+            if (asComponent) *asComponent = c.get();
+            return r;
+        }
+    return nullptr;
+}
+
+void AS_BulletHiter::setStockEffect(const char* particleTemplate, const char* sound) {
+    ParticleHit = TemplateRef{particleTemplate};
+    if (auto clip = AssetRegistry::global().find<AudioClip>(sound)) Sounds = {clip};
+}
+
+void AS_BulletHiter::awake() {
+    if (RootObject) return;
+    // The owner is the nearest object up the chain that takes damage (a soldier nested under
+    // its level and bones), else the top of the hierarchy.
+    for (GameObject* g = &gameObject(); g; g = g->parent())
+        if (findDamageReceiver(g)) {
+            RootObject = Ref<GameObject>(g);
+            return;
+        }
+    RootObject = Ref<GameObject>(gameObject().root());
+}
+
+void AS_BulletHiter::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
+    if (DecayFX.empty()) return;
+    Engine& e = gameObject().engine();
+    GameObject* fx = Templates::instantiate(e, DecayFX.name, hit.point, Quat::identity());
+    if (!fx) return;
+    const Vec3 face = bullet.transform().forward() - Vec3::up() * 0.2f;
+    fx->transform().setRotation(Quat::lookRotation(face.normalized()));
+    e.destroy(fx, DecayDuration);
+}
+
+void AS_BulletHiter::playHitSound(Vec3 point) const {
+    if (Sounds.empty()) return;
+    Engine& e = gameObject().engine();
+    GameObject* g = e.createObject("SoundHit");
+    g->transform().setPosition(point);
+    auto* src = g->addComponent<AudioSource>();
+    src->playOnAwake = false;
+    auto* s = g->addComponent<AS_SoundOnHit>();
+    s->audiosource = Ref<AudioSource>(src);
+    s->Sounds = Sounds;
+    e.destroy(g, 3.f);
+}
+
+namespace {
+
+// Body and head zones share this: the damage, the sound, the base hit.
+template <class Zone>
+bool zoneHit(Zone& z, const RaycastHit& hit, AS_Bullet& bullet) {
+    BulletDamageReceiver* r = z.receiver();
+    if (r) {
+        const int32_t damage = static_cast<int32_t>(static_cast<float>(bullet.Damage) * z.DamageMult);
+        r->ApplyDamage(damage, bullet.transform().forward() * static_cast<float>(bullet.HitForce),
+                       distance(bullet.pointShoot, hit.point), z.Suffix);
+    }
+    z.playHitSound(hit.point);
+    z.AS_BulletHiter::OnHit(hit, bullet);
+    return r != nullptr;
+}
+
+}  // namespace
+
+BulletDamageReceiver* Hit_Body::receiver() const {
+    return dynamic_cast<BulletDamageReceiver*>(damageManage.get());
+}
+
+void Hit_Body::start() {
+    if (!receiver()) {
+        Component* c = nullptr;
+        if (findDamageReceiver(RootObject.get(), &c)) damageManage = Ref<Component>(c);
+    }
+}
+
+void Hit_Body::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
+    if (!zoneHit(*this, hit, bullet) || HeadSHotImage.empty()) return;
+    Engine& e = gameObject().engine();
+    GameObject* canvas = e.findWithTag("Canvas");
+    Templates::instantiate(e, HeadSHotImage.name, Vec3{}, Quat::identity(), canvas);
+}
+
+BulletDamageReceiver* Hit_Head::receiver() const {
+    return dynamic_cast<BulletDamageReceiver*>(damageManage.get());
+}
+
+void Hit_Head::start() {
+    if (!receiver()) {
+        Component* c = nullptr;
+        if (findDamageReceiver(RootObject.get(), &c)) damageManage = Ref<Component>(c);
+    }
+}
+
+void Hit_Head::OnHit(const RaycastHit& hit, AS_Bullet& bullet) { zoneHit(*this, hit, bullet); }
+
+void Hit_Normal::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
+    playHitSound(hit.point);
+    AS_BulletHiter::OnHit(hit, bullet);
+}
+
+void AS_SoundOnHit::start() {
+    AudioSource* a = audiosource.get();
+    if (!a) return;
+    a->pitch = std::max(gameObject().engine().timeScale(), 0.5f);
+    if (Sounds.empty()) return;
+    const int i = gameObject().engine().random().range(0, static_cast<int>(Sounds.size()));
+    if (auto clip = Sounds[static_cast<size_t>(i)]) {
+        a->clip = clip;
+        a->volume = 1.f;
+        a->play();
+    }
+}
+
+void AS_SoundOnHit::update() {
+    if (AudioSource* a = audiosource.get()) a->pitch = gameObject().engine().timeScale();
+}
+
+}  // namespace mk

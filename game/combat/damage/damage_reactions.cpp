@@ -1,0 +1,62 @@
+#include "game/combat/damage/damage_reactions.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/data/templates.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_types.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/slider.h"
+
+namespace mk {
+
+void customDamage::onTriggerEnter(Collider& other) {
+    if (!other.gameObject().compareTag("bullet")) return;
+    if (GameObject* e = explosion.get()) e->setActive(true);
+    gameObject().engine().destroy(&gameObject(), 1.f);
+}
+
+void tARGETS::onCollisionEnter(const Collision& c) {
+    if (c.gameObject && c.gameObject->compareTag("Bullet")) gameObject().engine().destroy(&gameObject(), 0.1f);
+}
+
+GameObject* InstansiateHeadShotText::createOnCanvas(Engine& engine, const TemplateRef& popup) {
+    if (popup.empty()) return nullptr;
+    GameObject* g = Templates::instantiate(engine, popup.name, Vec3{}, Quat{});
+    if (!g) return nullptr;
+    if (GameObject* canvas = engine.findWithTag("Canvas")) g->setParent(canvas, true);
+    return g;
+}
+
+void InstansiateHeadShotText::HeadShot() { createOnCanvas(gameObject().engine(), HeadShotImage); }
+void InstansiateHeadShotText::BodyShot() { createOnCanvas(gameObject().engine(), BodyShotImage); }
+
+void blackmaterial::update() {
+    const Slider* s = ss.get();
+    if (!s || s->value() > 0.f) return;
+    if (MeshRenderer* r = gameObject().getComponentInChildren<MeshRenderer>())
+        r->material().setColor("_Color", Color::black());
+}
+
+void BillBoard::update() {
+    if (const Transform* t = target.get()) transform().lookAt(*t);
+}
+
+void DestroyMe::ItsDestroyTime() { gameObject().engine().destroy(&gameObject()); }
+
+void RandomVoice::onEnable() {
+    AudioSource* s = randomSound.get();
+    if (!s || audioSources.empty()) return;
+    s->clip = audioSources[gameObject().engine().random().range(0, static_cast<int>(audioSources.size()))];
+    s->play();
+}
+
+void DestroyAfter::start() { startRoutine(removeLater()); }
+
+Routine DestroyAfter::removeLater() {
+    co_await waitRealSeconds(delay);
+    gameObject().engine().destroy(&gameObject());
+}
+
+}  // namespace mk

@@ -1,0 +1,258 @@
+// The player's bullet: which colliders it strikes and in what order, what it ignores, the first
+// test from the muzzle, the look-aheads that tell the bullet camera, wind drift, the drop that
+// the trajectory prediction locks onto, and the hit zones' damage.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/data/components.h"
+#include "engine/data/templates.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/primitive_colliders.h"
+#include "engine/physics/rigidbody.h"
+#include "game/combat/bullet/as_bullet.h"
+#include "game/combat/bullet/as_bullet_hiter.h"
+#include "game/combat/bullet/as_sniper_kit.h"
+#include "game/combat/bullet/bullet_links.h"
+#include "game/game.h"
+
+namespace mk::test {
+namespace {
+
+struct Event {
+    std::string what;
+    std::string target;
+};
+
+// A bullet camera that records what bullets tell it.
+class RecordingCamera : public Component, public BulletCameraSource, public BulletEventReceiver {
+public:
+    std::vector<Event> events;
+    BulletEventReceiver* GetPresets() override { return this; }
+    void Shoot(AS_Bullet&) override { events.push_back({"Shoot", ""}); }
+    void FirstDetected(AS_Bullet&, AS_BulletHiter& h, Vec3) override { events.push_back({"FirstDetected", h.name()}); }
+    void TargetDetected(AS_Bullet&, AS_BulletHiter& h, Vec3) override { events.push_back({"TargetDetected", h.name()}); }
+    void TargetHited(AS_Bullet&, AS_BulletHiter& h, Vec3) override { events.push_back({"TargetHited", h.name()}); }
+    void OnBulletDestroy() override { events.push_back({"OnBulletDestroy", ""}); }
+    int count(const std::string& what) const {
+        int n = 0;
+        for (auto& e : events) n += e.what == what;
+        return n;
+    }
+};
+
+// A soldier's damage component that records the hits.
+class RecordingDamage : public Component, public BulletDamageReceiver {
+public:
+    struct Hit {
+        int damage;
+        float distance;
+        int suffix;
+    };
+    std::vector<Hit> hits;
+    void ApplyDamage(int32_t damage, Vec3, float distance, int32_t suffix) override {
+        hits.push_back({damage, distance, suffix});
+    }
+};
+
+// Records the order in which hit zones are struck (by the zones' names).
+std::vector<std::string>* g_struck = nullptr;
+class RecordingZone : public Hit_Normal {
+public:
+    void OnHit(const RaycastHit& hit, AS_Bullet& bullet) override {
+        if (g_struck) g_struck->push_back(name());
+        Hit_Normal::OnHit(hit, bullet);
+    }
+};
+
+class BulletTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerEngineComponents();
+        game::registerAll();
+        TemplateLibrary::of(engine).setContentDir(MK_BINARY_DIR "/no-content-here");
+        g_struck = &struck;
+        AS_SniperKit::Environment.reset();
+        PhysicsWorld::of(engine);
+        engine.frame(0.02f);
+    }
+    void TearDown() override { g_struck = nullptr; }
+
+    // A box target of size s at p; zone: with a recording hit zone.
+    GameObject* box(const char* name, Vec3 p, Vec3 s, bool zone = true, const char* tag = "Untagged") {
+        GameObject* g = engine.createObject(name);
+        g->setTag(tag);
+        g->transform().setPosition(p);
+        g->addComponent<BoxCollider>(Vec3{}, s);
+        if (zone) g->addComponent<RecordingZone>();
+        return g;
+    }
+    RecordingCamera* bulletCamera() {
+        return engine.createObject("ActionCamera")->addComponent<RecordingCamera>();
+    }
+    // A bullet at the origin flying along +Z, launched at once.
+    AS_Bullet* fire(bool gravity = false, bool destroyWhenHit = true, Vec3 dir = {0, 0, 1}) {
+        GameObject* g = engine.createObject("bullet");
+        g->setTag("bullet");
+        g->transform().setRotation(Quat::lookRotation(dir));
+        auto* rb = g->addComponent<Rigidbody>();
+        rb->setUseGravity(gravity);
+        auto* b = g->addComponent<AS_Bullet>();
+        b->DestroyWhenHit = destroyWhenHit;
+        PhysicsWorld::of(engine).syncTransforms();
+        b->launch();
+        return b;
+    }
+    void run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i) engine.frame(0.02f);
+    }
+
+    Engine engine;
+    std::vector<std::string> struck;
+};
+
+TEST_F(BulletTest, PassThroughBulletStrikesInDistanceOrderAndStopsAtTheScene) {
+    // Out of order in the scene, beyond the first test's 20 units.
+    box("C", {0, 0, 60}, {2, 2, 0.5f});
+    box("A", {0, 0, 30}, {2, 2, 0.5f});
+    box("Wall", {0, 0, 70}, {4, 4, 0.5f}, false, "scene");
+    box("B", {0, 0, 45}, {2, 2, 0.5f});
+    box("Beyond", {0, 0, 90}, {2, 2, 0.5f});
+    AS_Bullet* b = fire(false, false);
+    b->MuzzleVelocity = 790;
+    run(0.3f);
+    EXPECT_EQ(struck, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(b->hitcount, 4) << "three zones and the wall";
+    EXPECT_TRUE(b->destroyed) << "a surface tagged scene ends the bullet";
+    EXPECT_EQ(b->hittedList.size(), 4u) << "each collider is struck once";
+}
+
+TEST_F(BulletTest, HitCountMaxEndsAPassThroughBullet) {
+    const char* names[] = {"Z0", "Z1", "Z2", "Z3", "Z4"};
+    for (int i = 0; i < 5; ++i) box(names[i], {0, 0, 3.f + 3.f * static_cast<float>(i)}, {2, 2, 0.5f});
+    AS_Bullet* shot = nullptr;
+    {
+        GameObject* g = engine.createObject("bullet");
+        g->addComponent<Rigidbody>()->setUseGravity(false);
+        shot = g->addComponent<AS_Bullet>();
+        shot->DestroyWhenHit = false;
+        shot->HitCountMax = 3;
+        PhysicsWorld::of(engine).syncTransforms();
+        shot->launch();
+    }
+    EXPECT_EQ(struck, (std::vector<std::string>{"Z0", "Z1", "Z2"})) << "all within the first 20 units";
+    EXPECT_TRUE(shot->destroyed);
+    EXPECT_TRUE(shot->firsthited);
+}
+
+TEST_F(BulletTest, IgnoredTagsAndHitsBehindTheMuzzleAreNeverStruck) {
+    box("Self", {0, 0, 5}, {2, 2, 0.5f}, true, "Player");
+    box("Behind", {0, 0, -1}, {2, 2, 0.5f});  // the running test starts 2 units back
+    box("Target", {0, 0, 60}, {2, 2, 0.5f});
+    AS_Bullet* b = fire();
+    run(0.3f);
+    EXPECT_EQ(struck, (std::vector<std::string>{"Target"}));
+    EXPECT_TRUE(b->destroyed);
+}
+
+TEST_F(BulletTest, FirstTestWithinTwentyUnitsHitsAtLaunchWithoutCameraEvents) {
+    RecordingCamera* cam = bulletCamera();
+    box("Near", {0, 0, 12}, {2, 2, 0.5f});
+    AS_Bullet* b = fire();
+    EXPECT_EQ(struck, (std::vector<std::string>{"Near"})) << "struck in the frame of the shot";
+    EXPECT_TRUE(b->firsthited);
+    EXPECT_TRUE(b->destroyed);
+    run(0.2f);
+    EXPECT_EQ(cam->count("Shoot"), 1);
+    EXPECT_EQ(cam->count("FirstDetected"), 0);
+    EXPECT_EQ(cam->count("TargetDetected"), 0);
+    EXPECT_EQ(cam->count("TargetHited"), 0);
+    EXPECT_EQ(cam->count("OnBulletDestroy"), 1);
+}
+
+TEST_F(BulletTest, FarTargetIsAnnouncedAtLaunchThenHit) {
+    RecordingCamera* cam = bulletCamera();
+    box("Far", {0, 0, 300}, {2, 2, 0.5f});
+    AS_Bullet* b = fire();
+    ASSERT_EQ(cam->count("FirstDetected"), 1);
+    EXPECT_TRUE(struck.empty());
+    run(0.6f);
+    EXPECT_EQ(struck, (std::vector<std::string>{"Far"}));
+    EXPECT_TRUE(b->hited);
+    EXPECT_EQ(cam->count("TargetHited"), 1);
+    EXPECT_EQ(cam->count("OnBulletDestroy"), 1);
+    EXPECT_EQ(cam->events.front().what, "Shoot");
+}
+
+TEST_F(BulletTest, LookAheadsStopAtAWallTheBulletCannotPass) {
+    RecordingCamera* cam = bulletCamera();
+    box("Wall", {0, 0, 100}, {6, 6, 1}, false, "scene");
+    box("Hidden", {0, 0, 200}, {2, 2, 0.5f});
+    fire();
+    EXPECT_EQ(cam->count("FirstDetected"), 0) << "no bullet camera for a target behind a wall";
+    run(0.5f);
+    EXPECT_EQ(cam->count("TargetDetected"), 0);
+    EXPECT_TRUE(struck.empty());
+}
+
+TEST_F(BulletTest, WindDriftsTheBulletOneUnitPerSecondSquared) {
+    GameObject* env = engine.createObject("Environment");
+    env->addComponent<AS_Environment>()->WindSpeed = {1, 0, 0};
+    env->addComponent<AS_SniperManager>();
+    ASSERT_TRUE(AS_SniperKit::Environment);
+    AS_Bullet* b = fire();
+    b->LifeTime = 10;
+    run(1.f);
+    Rigidbody* rb = b->gameObject().getComponent<Rigidbody>();
+    EXPECT_NEAR(rb->velocity().x, 1.f, 0.03f);
+    EXPECT_NEAR(b->transform().position().x, 0.5f, 0.05f);
+    EXPECT_NEAR(rb->velocity().z, 790.f, 0.5f);
+}
+
+TEST_F(BulletTest, PredictionLocksOntoATargetOnlyTheDropReaches) {
+    RecordingCamera* cam = bulletCamera();
+    // 300 units out the bullet has fallen ½ g t² = 0.71 units; the box lies wholly below the
+    // line of sight, where the dropping bullet meets it.
+    const float t = 300.f / 790.f;
+    const float drop = 0.5f * 9.81f * t * t;
+    GameObject* target = box("Low", {0, -drop, 300}, {2, 0.5f, 0.5f});
+    AS_Bullet* b = fire(true);
+    EXPECT_EQ(b->targetLocked.get(), target);
+    EXPECT_EQ(cam->count("FirstDetected"), 1);
+    run(0.6f);
+    EXPECT_EQ(struck, (std::vector<std::string>{"Low"}));
+
+    // Without gravity the straight look-ahead passes over it.
+    struck.clear();
+    RecordingCamera* cam2 = bulletCamera();
+    cam->gameObject().setActive(false);
+    AS_Bullet* straight = fire(false);
+    EXPECT_FALSE(straight->targetLocked);
+    EXPECT_EQ(cam2->count("FirstDetected"), 0);
+}
+
+TEST_F(BulletTest, BodyZoneScalesTheDamageAndFindsTheDamageOnItsRoot) {
+    GameObject* soldier = engine.createObject("Soldier");
+    soldier->setTag("Enemy");
+    auto* damage = soldier->addComponent<RecordingDamage>();
+    GameObject* head = engine.createObject("Head", soldier);
+    head->transform().setPosition({0, 0, 50});
+    head->addComponent<BoxCollider>(Vec3{}, Vec3{1, 1, 0.5f});
+    auto* zone = head->addComponent<Hit_Head>();
+    zone->DamageMult = 2.5f;
+    zone->Suffix = 3;
+    engine.frame(0.02f);  // first run: the zone finds the damage component
+    AS_Bullet* b = fire();
+    b->Damage = 11;
+    run(0.2f);
+    ASSERT_EQ(damage->hits.size(), 1u);
+    EXPECT_EQ(damage->hits[0].damage, 27) << "11 × 2.5, truncated";
+    EXPECT_EQ(damage->hits[0].suffix, 3);
+    EXPECT_NEAR(damage->hits[0].distance, 49.75f, 0.05f);
+}
+
+}  // namespace
+}  // namespace mk::test

@@ -1,0 +1,268 @@
+// The bullet camera: which preset films a shot, the follow shot's slow motion and its length in
+// real time, the hand-back to the scope, a missed shot, and the time scale shared with pause.
+#include "engine/audio/audio_listener.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/primitive_colliders.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas_group.h"
+#include "game/combat/camera/action_camera.h"
+#include "game/combat/camera/action_preset.h"
+#include "game/combat/bullet/as_bullet.h"
+#include "game/combat/bullet/as_bullet_hiter.h"
+#include "game/combat/damage/damage_reactions.h"
+#include "tests/game/combat/damage/damage_fixture.h"
+
+using namespace mk;
+using mk::test::Damage;
+
+namespace {
+
+class BulletCamera : public Damage {
+protected:
+    void buildCamera(int soldiersLeft = 5) {
+        buildSoldiers(soldiersLeft);
+        GameObject* scopeObj = engine.createObject("Scope");
+        scopeCam = scopeObj->addComponent<Camera>();
+        scopeObj->addComponent<AudioListener>();
+        GameObject* camObj = engine.createObject("BulletCamera");
+        own = camObj->addComponent<Camera>();
+        own->setEnabled(false);
+        cam = camObj->addComponent<AS_ActionCamera>();
+        ordinary = engine.createObject("Ordinary", camObj)->addComponent<AP_FastHit>();
+        last = engine.createObject("LastEnemy", camObj)->addComponent<AP_BulletFollowPreset>();
+        cam->ActionPresets = {Ref<AS_ActionPreset>(ordinary), Ref<AS_ActionPreset>(last)};
+        // Bullet and hit zone stay inactive: the test sends their events itself.
+        bulletObj = engine.createObject("Bullet");
+        bulletObj->setActive(false);
+        bullet = bulletObj->addComponent<AS_Bullet>();
+        bulletObj->transform().setPositionAndRotation({0, 1.6f, 0}, Quat{});
+        GameObject* zone = engine.createObject("Zone", &soldiers[0]->gameObject());
+        zone->setActive(false);
+        hitter = zone->addComponent<Hit_Body>();
+        hud->ZoomFocusSign->setActive(true);
+        frames(1);
+    }
+    float realTime() const { return static_cast<float>(engine.time().unscaledTime); }
+    /// Runs frames of a 32 Hz display until real time reaches t (the camera eases per frame).
+    void runUntil(float t) {
+        while (realTime() < t) engine.frame(1.f / 32);
+    }
+
+    Camera* scopeCam = nullptr;
+    Camera* own = nullptr;
+    AS_ActionCamera* cam = nullptr;
+    AP_FastHit* ordinary = nullptr;
+    AP_BulletFollowPreset* last = nullptr;
+    GameObject* bulletObj = nullptr;
+    AS_Bullet* bullet = nullptr;
+    Hit_Body* hitter = nullptr;
+};
+
+TEST_F(BulletCamera, ThePresetIsChosenByTheEnemiesLeft) {
+    buildCamera();
+    struct Case {
+        int32_t left;
+        bool lastPreset;
+    };
+    for (const Case& c : {Case{5, false}, Case{2, false}, Case{1, true}, Case{0, true}}) {
+        SCOPED_TRACE(c.left);
+        level()->setRemainingEnemies(c.left);
+        BulletEventReceiver* expected = c.lastPreset ? static_cast<BulletEventReceiver*>(last) : ordinary;
+        EXPECT_EQ(cam->GetPresets(), expected);
+    }
+    cam->ActionPresets.clear();
+    EXPECT_EQ(cam->GetPresets(), nullptr);
+}
+
+TEST_F(BulletCamera, TheFollowShotSlowsTimeForSevenRealSecondsThenHandsBack) {
+    buildCamera(1);
+    last->Shoot(*bullet);
+    last->FirstDetected(*bullet, *hitter, {0, 1.6f, 300});
+    EXPECT_FLOAT_EQ(engine.timeScale(), 0.05f);
+    EXPECT_TRUE(own->enabled());
+    EXPECT_FALSE(scopeCam->enabled());
+    EXPECT_FALSE(hud->ZoomFocusSign->activeSelf());
+    EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime, AS_ActionCamera::initialFixedTimeStep * 0.05f);
+    // The HUD is faded out and takes no touches while the camera has the screen.
+    const CanvasGroup* hudFade = hud->gameObject().getComponent<CanvasGroup>();
+    ASSERT_NE(hudFade, nullptr);
+    EXPECT_EQ(hudFade->alpha, 0.f);
+    EXPECT_FALSE(hudFade->blocksRaycasts);
+
+    const float start = realTime();
+    const double gameStart = engine.time().time;
+    runUntil(start + 5.f);
+    EXPECT_TRUE(cam->InAction);
+    EXPECT_FLOAT_EQ(engine.timeScale(), 0.05f);
+    EXPECT_LT(engine.time().time - gameStart, 0.5);  // five real seconds, a quarter of game time
+    // The request holds 6 s; then time eases back while the shot still runs.
+    runUntil(start + 6.75f);
+    EXPECT_TRUE(cam->InAction);
+    EXPECT_GT(engine.timeScale(), 0.9f);
+    runUntil(start + 7.25f);
+    EXPECT_FALSE(cam->InAction);
+    EXPECT_FLOAT_EQ(engine.timeScale(), 1.f);
+    EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime, AS_ActionCamera::initialFixedTimeStep);
+    EXPECT_TRUE(scopeCam->enabled());
+    EXPECT_FALSE(own->enabled());
+    EXPECT_EQ(hudFade->alpha, 1.f);
+    EXPECT_TRUE(hudFade->blocksRaycasts);
+}
+
+TEST_F(BulletCamera, TheImpactEndsTheShotAndTheScopeComesBackWithTheHandBack) {
+    buildCamera(1);
+    last->Shoot(*bullet);
+    last->FirstDetected(*bullet, *hitter, {0, 1.6f, 300});
+    frames(2);
+    last->TargetHited(*bullet, *hitter, {0, 1.6f, 300});
+    EXPECT_FLOAT_EQ(engine.timeScale(), 0.2f);
+    last->OnBulletDestroy();
+    EXPECT_TRUE(cam->InAction);  // a hit keeps the impact shot
+    const float hit = realTime();
+    runUntil(hit + 1.5f);
+    EXPECT_FALSE(hud->ZoomFocusSign->activeSelf());  // not over the impact shot
+    runUntil(hit + 2.5f);
+    EXPECT_FALSE(cam->InAction);
+    EXPECT_TRUE(scopeCam->enabled());
+    EXPECT_TRUE(hud->ZoomFocusSign->activeSelf());
+    EXPECT_FLOAT_EQ(own->fieldOfView, 60.f);
+}
+
+TEST_F(BulletCamera, ABulletThatMissesEndsTheActionAndTimeEasesBackToOne) {
+    buildCamera(1);
+    for (bool removedOnly : {false, true}) {
+        SCOPED_TRACE(removedOnly);
+        GameObject* b = engine.createObject("Shot");
+        b->setActive(false);
+        AS_Bullet* shot = b->addComponent<AS_Bullet>();
+        last->Shoot(*shot);
+        last->FirstDetected(*shot, *hitter, {0, 1.6f, 300});
+        frames(2);
+        ASSERT_TRUE(cam->InAction);
+        if (removedOnly) engine.destroy(b);  // ran out its lifetime without an ending hit
+        else last->OnBulletDestroy();        // ended on something that is no hit zone
+        frames(removedOnly ? 2 : 0);
+        EXPECT_FALSE(cam->InAction);
+        EXPECT_TRUE(scopeCam->enabled());
+        frames(12);
+        EXPECT_FLOAT_EQ(engine.timeScale(), 1.f);
+        if (!removedOnly) engine.destroy(b);
+        frames(1);
+    }
+}
+
+TEST_F(BulletCamera, PauseOwnsTheTimeScaleAndTheShotResumesAfterIt) {
+    buildCamera(1);
+    last->Shoot(*bullet);
+    last->FirstDetected(*bullet, *hitter, {0, 1.6f, 300});
+    frames(1);
+    hud->OnPauseButton();
+    EXPECT_EQ(engine.timeScale(), 0.f);
+    frames(6);
+    EXPECT_EQ(engine.timeScale(), 0.f);  // the camera does not pull time out of the pause
+    pause->OnResumeButton();
+    frames(12);
+    EXPECT_NEAR(engine.timeScale(), 0.05f, 1e-3f);  // back to the shot's request
+    // Once the request is over, nothing is left in slow motion.
+    seconds(8.f);
+    EXPECT_FLOAT_EQ(engine.timeScale(), 1.f);
+    EXPECT_FALSE(cam->InAction);
+}
+
+TEST_F(BulletCamera, WithNoRequestTheCameraKeepsTimeAtOneAndLeavesTheEndScreensAlone) {
+    buildCamera(1);
+    engine.setTimeScale(0.3f);
+    frames(12);
+    EXPECT_FLOAT_EQ(engine.timeScale(), 1.f);
+    gm->gameStatus = GAME_STATUS::GAME_OVER;
+    engine.setTimeScale(0.f);  // a screen that stops time
+    frames(4);
+    EXPECT_EQ(engine.timeScale(), 0.f);
+}
+
+TEST_F(BulletCamera, ACameraSwitchedOffMidShotGivesBackTimeAndTheScope) {
+    buildCamera(1);
+    last->Shoot(*bullet);
+    last->FirstDetected(*bullet, *hitter, {0, 1.6f, 300});
+    frames(1);
+    cam->gameObject().setActive(false);
+    EXPECT_FLOAT_EQ(engine.timeScale(), 1.f);
+    EXPECT_TRUE(scopeCam->enabled());
+    EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime, AS_ActionCamera::initialFixedTimeStep);
+}
+
+// The lens never ends up inside the world: a wall between the bullet and the wanted spot pulls
+// it in, the ground lifts it, the target's body keeps it away; a clear spot is left alone.
+TEST_F(BulletCamera, TheCameraStaysOutOfCollidersTheGroundAndTheTargetsBody) {
+    buildCamera(1);
+    PhysicsWorld::of(engine);
+    GameObject* ground = engine.createObject("Ground");
+    ground->transform().setPosition({0, -0.5f, 0});
+    ground->addComponent<BoxCollider>()->setSize({200, 1, 200});
+    GameObject* wall = engine.createObject("Wall");  // 2 m thick, its near face 3 m behind the bullet
+    wall->transform().setPosition({0, 10, -4});
+    wall->addComponent<BoxCollider>()->setSize({20, 20, 2});
+    frames(2);
+
+    const Vec3 bulletAt{0, 10, 0};
+    struct Case {
+        const char* what;
+        Vec3 wanted;
+        bool moved;
+    };
+    for (const Case& c : {Case{"clear", {2, 11, 1}, false}, Case{"behind the wall", {0, 10.5f, -8}, true},
+                          Case{"in the wall", {0, 10, -4}, true}, Case{"under the ground", {30, -2, 30}, true},
+                          Case{"on the target", {0.5f, 10, 20}, true}}) {
+        SCOPED_TRACE(c.what);
+        cam->InAction = true;
+        cam->SetLookAtPosition(bulletAt);
+        cam->SetTargetPoint({0, 10, 20});
+        const Vec3 got = cam->keepClear(c.wanted);
+        EXPECT_EQ(cam->onWallCollision, c.moved);
+        if (!c.moved) EXPECT_NEAR(distance(got, c.wanted), 0.f, 1e-4f);
+        EXPECT_GT(got.z, -3.f + cam->Clearance * 0.5f);              // in front of the wall
+        EXPECT_GE(got.y, cam->GroundClearance - 1e-3f);              // above the ground
+        EXPECT_GE(distance(got, {0, 10, 20}), cam->MinTargetDistance - 1e-3f);  // off the body
+    }
+
+    // Through the physics step: following a bullet that flies away from the wall, the camera
+    // trails it in front of the wall, never in it.
+    level()->setRemainingEnemies(1);
+    bulletObj->transform().setPositionAndRotation({0, 10, -2}, Quat{});
+    last->Shoot(*bullet);
+    last->FirstDetected(*bullet, *hitter, {0, 10, 20});
+    for (int i = 0; i < 6; ++i) {
+        engine.frame(1.f / 30);
+        EXPECT_GT(cam->transform().position().z, -3.f) << "step " << i;
+    }
+    EXPECT_TRUE(own->enabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Damage, TheShippedCameraRigAndPopupsLoad) {
+    GameObject* rig = Templates::instantiate(engine, "ActionCamera");
+    ASSERT_NE(rig, nullptr);
+    auto* cam = rig->getComponent<AS_ActionCamera>();
+    ASSERT_NE(cam, nullptr);
+    ASSERT_EQ(cam->ActionPresets.size(), 2u);
+    EXPECT_NE(dynamic_cast<AP_FastHit*>(cam->ActionPresets[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<AP_BulletFollowPreset*>(cam->ActionPresets[1].get()), nullptr);
+    EXPECT_FALSE(rig->getComponent<Camera>()->enabled());
+    EXPECT_FALSE(cam->HaveAnotherTimeSytem);
+
+    GameObject* canvas = engine.createObject("Canvas");
+    canvas->setTag("Canvas");
+    for (const char* popup : {"popups/HeadShotText", "popups/BodyShotText"}) {
+        SCOPED_TRACE(popup);
+        Ref<GameObject> g = InstansiateHeadShotText::createOnCanvas(engine, {popup});
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->parent(), canvas);
+        for (int i = 0; i < 8; ++i) engine.frame(0.25f);  // gone after 1.5 s of real time
+        EXPECT_FALSE(g);
+    }
+}
+
+}  // namespace

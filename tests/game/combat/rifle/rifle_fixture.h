@@ -1,0 +1,96 @@
+#pragma once
+// A small player rig built in code for the rifle tests: the player object with the gun
+// handler, the look rig with its controller and the view camera, and one gun with short
+// clips whose lengths the tests know. Frames run at 50 per second with one physics step each.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/anim/animation.h"
+#include "engine/core/engine.h"
+#include "engine/data/components.h"
+#include "engine/data/templates.h"
+#include "engine/platform/input.h"
+#include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "game/combat/rifle/fps_controller.h"
+#include "game/combat/rifle/fps_input_controller_mobile.h"
+#include "game/combat/rifle/gun.h"
+#include "game/combat/rifle/gun_handdle.h"
+#include "game/game.h"
+
+namespace mk::test {
+
+inline constexpr float kFrame = 0.02f;
+
+// Applies touches right after the platform's own start of frame, as a finger would arrive.
+class TouchScript : public EngineSystem {
+public:
+    std::vector<std::function<void(Input&)>> next;
+    void beginFrame(Engine& e) override {
+        for (auto& f : next) f(Platform::of(e).input());
+        next.clear();
+    }
+    int order() const override { return kPlatformOrder + 2; }
+};
+
+inline ClipPtr poseClip(const char* name, float length, WrapMode wrap = WrapMode::Once) {
+    auto c = std::make_shared<AnimationClip>(name, wrap);
+    c->addPositionKey("", 0.f, {0, 0, 0});
+    c->addPositionKey("", length, {0, 0, 0});
+    return c;
+}
+
+class RifleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerEngineComponents();
+        game::registerAll();
+        Platform::of(engine).input().setScreenSize(1000, 500);
+        touches = static_cast<TouchScript*>(engine.addSystem(std::make_unique<TouchScript>()));
+        lib = &TemplateLibrary::of(engine);
+        lib->setContentDir(MK_BINARY_DIR "/no-content-here");
+        lib->addSource("TestShell", R"({"name": "Shell", "tag": "Shell"})");
+        player = engine.createObject("Player");
+        player->setTag("Player");
+        handler = player->addComponent<GunHanddle>();
+        GameObject* rig = engine.createObject("LookRig", player);
+        look = rig->addComponent<FPSController>();
+        GameObject* view = engine.createObject("ViewCamera", rig);
+        camera = view->addComponent<Camera>();
+        handler->FPScamera = Ref<Camera>(camera);
+        GameObject* gunObj = engine.createObject("Gun1", rig);
+        gun = gunObj->addComponent<Gun>();
+        anim = gunObj->addComponent<Animation>();
+        anim->addClip(poseClip("Idle", 1.f, WrapMode::Loop));
+        anim->addClip(poseClip("Shoot", 0.2f));
+        anim->addClip(poseClip("Bolt", 0.5f));
+        anim->addClip(poseClip("Reload", 1.f));
+        gun->Shell = TemplateRef{"TestShell"};
+        GameObject* spawn = engine.createObject("ShellSpawn", gunObj);
+        gun->ShellSpawn = Ref<Transform>(&spawn->transform());
+        gun->ZoomFOVLists = {30.f, 10.f, 60.f};
+        frame();
+    }
+
+    void frame() { engine.frame(kFrame); }
+    void run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) frame();
+    }
+    int shells() { return static_cast<int>(engine.findAllWithTag("Shell").size()); }
+
+    Engine engine;
+    TemplateLibrary* lib = nullptr;
+    TouchScript* touches = nullptr;
+    GameObject* player = nullptr;
+    GunHanddle* handler = nullptr;
+    FPSController* look = nullptr;
+    Camera* camera = nullptr;
+    Gun* gun = nullptr;
+    Animation* anim = nullptr;
+};
+
+}  // namespace mk::test

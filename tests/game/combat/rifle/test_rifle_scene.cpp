@@ -1,0 +1,193 @@
+// The player's rig in the real mission scenes, headless, as the app starts them directly:
+// the shop's gun is equipped, the HUD's zoom slider zooms and labels, and the console's aim and
+// shoot commands put a bullet into a soldier of the first mission.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/data/components.h"
+#include "engine/data/console.h"
+#include "engine/data/data_scenes.h"
+#include "engine/data/templates.h"
+#include "engine/render/camera.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/assets/assets.h"
+#include "game/combat/bullet/as_bullet.h"
+#include "game/combat/bullet/as_bullet_hiter.h"
+#include "game/combat/damage/damage_manager.h"
+#include "game/combat/rifle/fps_controller.h"
+#include "game/combat/rifle/fps_input_controller_mobile.h"
+#include "game/combat/rifle/gun.h"
+#include "game/combat/rifle/gun_handdle.h"
+#include "game/core/game_manager.h"
+#include "game/game.h"
+#include "game/mission/direct_start.h"
+#include "game/mission/game_play_ui.h"
+
+namespace mk::test {
+namespace {
+
+class RifleScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setEcho(false);
+        AudioSystem::setForceSilent(true);
+        engine.prefs().openInMemory();
+        game::setUpGame(engine, MK_CONTENT_DIR);
+    }
+    void TearDown() override { Log::resetEcho(); }
+
+    bool start(const char* scene, const char* mode, int gun) {
+        std::string why;
+        if (!game::prepareDirectStart(engine, {scene, mode, 1, gun}, why)) {
+            ADD_FAILURE() << why;
+            return false;
+        }
+        engine.scenes().loadNow(engine.scenes().buildIndexOf(scene));
+        run(0.2f);
+        if (!engine.findObjectOfType<GunHanddle>()) {
+            for (auto& l : Log::last(6)) ADD_FAILURE() << l;
+            return false;
+        }
+        return true;
+    }
+    void run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 30.f + 0.5f); ++i) engine.frame(1.f / 30.f);
+    }
+    std::vector<nlohmann::json> console(std::vector<std::string> lines) {
+        std::vector<nlohmann::json> out;
+        Console c(engine, [&](const std::string& l) { out.push_back(nlohmann::json::parse(l)); });
+        c.pushLines(lines);
+        c.endOfInput();
+        for (int i = 0; i < 900 && c.betweenFrames(); ++i) engine.frame(1.f / 30.f);
+        return out;
+    }
+
+    Engine engine;
+};
+
+TEST_F(RifleScene, EveryGunAndBulletTemplateBuilds) {
+    engine.frame(0.02f);
+    for (const char* kind : {"Sniper", "Assault"})
+        for (int k = 1; k <= 5; ++k) {
+            const std::string gun = std::string("guns/") + kind + "Gun" + std::to_string(k);
+            GameObject* g = Templates::instantiate(engine, gun);
+            ASSERT_NE(g, nullptr) << gun << ": " << (Log::last(1).empty() ? "" : Log::last(1)[0]);
+            Gun* c = g->getComponent<Gun>();
+            ASSERT_NE(c, nullptr);
+            EXPECT_TRUE(c->MuzzlePoint && c->ShellSpawn) << gun;
+            EXPECT_TRUE(c->SoundGunFire) << gun;
+            EXPECT_GE(c->ZoomFOVLists.size(), 2u) << gun;
+            GameObject* b = Templates::instantiate(engine, c->Bullets.name);
+            ASSERT_NE(b, nullptr) << c->Bullets.name;
+            EXPECT_NE(b->getComponent<AS_Bullet>(), nullptr);
+            engine.destroyImmediate(b);
+        }
+    for (const char* fx : {"effects/HitDust", "effects/HitSparks", "effects/HitBlood", "effects/MuzzleFlash", "effects/Shell"})
+        EXPECT_NE(Templates::instantiate(engine, fx), nullptr) << fx;
+}
+
+TEST_F(RifleScene, GunsRiseInPowerFromOneToFive) {
+    engine.frame(0.02f);
+    for (const char* kind : {"Sniper", "Assault"}) {
+        int lastDamage = 0;
+        float lastZoom = 1000;
+        for (int k = 1; k <= 5; ++k) {
+            Gun* g = Templates::instantiate(engine, std::string("guns/") + kind + "Gun" + std::to_string(k))->getComponent<Gun>();
+            AS_Bullet* b = Templates::instantiate(engine, g->Bullets.name)->getComponent<AS_Bullet>();
+            EXPECT_GT(b->Damage, lastDamage) << kind << k;
+            EXPECT_LT(g->ZoomFOVLists[g->ZoomFOVLists.size() - 2], lastZoom) << kind << k << ": deepest zoom";
+            lastDamage = b->Damage;
+            lastZoom = g->ZoomFOVLists[g->ZoomFOVLists.size() - 2];
+        }
+    }
+}
+
+TEST_F(RifleScene, TheShopsGunIsEquippedAndTheZoomSliderZoomsAndLabels) {
+    ASSERT_TRUE(start("GameSniper", "sniper", 3));
+    GunHanddle* h = engine.findObjectOfType<GunHanddle>();
+    ASSERT_EQ(h->Guns.size(), 5u);
+    ASSERT_NE(h->activeGun(), nullptr);
+    EXPECT_EQ(h->activeGun()->gameObject().name(), "SniperGun3");
+    int active = 0;
+    for (auto& g : h->Guns) active += g->gameObject().activeSelf();
+    EXPECT_EQ(active, 1);
+
+    auto* input = h->gameObject().getComponent<FPSInputControllerMobile>();
+    ASSERT_TRUE(input->zoomSlider) << "the HUD's zoom slider";
+    ASSERT_TRUE(input->SensSlider) << "the HUD's sensitivity slider";
+    Slider* zoom = input->zoomSlider.get();
+    Text* label = zoom->gameObject().find("Handle Slide Area")->child(0)->child(0)->getComponent<Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "1x");
+    GamePlayUI* hud = GamePlayUI::current();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(hud->ZoomFocusSign->activeSelf());
+
+    zoom->setValue(2);  // as a drag would: the slider's binding calls SetZoom
+    EXPECT_EQ(label->text, "4x");
+    EXPECT_TRUE(h->activeGun()->Zooming);
+    EXPECT_TRUE(hud->ZoomFocusSign->activeSelf()) << "the scope overlay";
+    run(2.f);
+    EXPECT_NEAR(h->FPScamera->fieldOfView, h->activeGun()->ZoomFOVLists[2], 0.5f);
+    zoom->setValue(-1);
+    EXPECT_FALSE(h->activeGun()->Zooming);
+    EXPECT_FALSE(hud->ZoomFocusSign->activeSelf());
+
+    // Esc pauses, as the HUD's pause button does.
+    auto replies = console({"key escape"});
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_TRUE(replies[0]["ok"].get<bool>()) << replies[0].dump();
+    EXPECT_EQ(GameManager::Instance()->gameStatus, GAME_STATUS::PAUSE);
+    EXPECT_EQ(engine.timeScale(), 0.f);
+}
+
+TEST_F(RifleScene, AimAndShootPutABulletIntoASoldier) {
+    // Mission 1 with its soldiers, on the enemy base.
+    TemplateLibrary::of(engine).addSource("SniperLevels", R"({
+      "name": "Levels",
+      "components": {"GameController": {"levels": ["Level 1"]}},
+      "children": [
+        {"name": "EnemyBase", "tag": "scene", "components": {"EnemyBase": {"trees": 10, "atmosphere": false}}},
+        {"template": "levels/Sniper1", "name": "Level 1", "active": false}
+      ]})");
+    ASSERT_TRUE(start("GameSniper", "sniper", 5));
+    GameManager* gm = GameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    // The nearest live soldier's body zone of the running mission.
+    Hit_Body* zone = nullptr;
+    for (Hit_Body* z : engine.findObjectsOfType<Hit_Body>())
+        if (!zone) zone = z;
+    ASSERT_NE(zone, nullptr) << "mission 1 has soldiers";
+    DamageManager* dm = zone->RootObject ? zone->RootObject->getComponent<DamageManager>() : nullptr;
+    ASSERT_NE(dm, nullptr);
+    const int hp = dm->hp;
+    auto replies = console({"aim \"" + zone->gameObject().path() + "\"", "shoot"});
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_TRUE(replies[0]["ok"].get<bool>()) << replies[0].dump();
+    EXPECT_TRUE(replies[0]["value"]["settled"].get<bool>()) << replies[0].dump();
+    ASSERT_TRUE(replies[1]["ok"].get<bool>()) << replies[1].dump();
+    EXPECT_TRUE(replies[1]["value"]["fired"].get<bool>()) << replies[1].dump();
+    run(1.f);
+    EXPECT_TRUE(dm->isDead() || dm->hp < hp) << "hp " << dm->hp;
+}
+
+TEST_F(RifleScene, TheAssaultSceneArmsTheAssaultRifles) {
+    ASSERT_TRUE(start("GameAssault", "assault", 1));
+    GunHanddle* h = engine.findObjectOfType<GunHanddle>();
+    ASSERT_NE(h->activeGun(), nullptr);
+    EXPECT_EQ(h->activeGun()->gameObject().name(), "AssaultGun1");
+    EXPECT_TRUE(h->activeGun()->SemiAuto);
+    auto replies = console({"shoot"});
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_TRUE(replies[0]["value"]["fired"].get<bool>()) << replies[0].dump();
+}
+
+}  // namespace
+}  // namespace mk::test
