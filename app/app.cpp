@@ -28,8 +28,19 @@ namespace mk::app {
 
 namespace {
 
-// Exit status for a platform that cannot start (no display, no GL 3.3, a broken shader, no font).
-constexpr int kExitNoPlatform = 3;
+// Exit status for a game that cannot start: no platform (no display, no GL 3.3, a broken
+// shader, no font) or content that cannot load (a scene file missing or broken).
+constexpr int kExitCannotStart = 3;
+
+// Content that cannot load ends the run: its one line is out already (the scene manager's log
+// line, or line when given); a player at a window also gets it in a message box.
+int stopForContent(Engine& engine, bool interactive, const std::string& line = {}) {
+    if (!line.empty()) std::fprintf(stderr, "marksman: %s\n", line.c_str());
+    const std::string& why = line.empty() ? engine.scenes().lastFailure() : line;
+    if (interactive) Platform::of(engine).showError("Marksman cannot start", "The game's data could not be loaded:\n\n" + why);
+    engine.prefs().flush();
+    return kExitCannotStart;
+}
 
 // The renderer's demo comes after the game's own scenes, so build indices 0..3 stay the game's.
 void registerDemoScene(Engine& engine) {
@@ -135,9 +146,14 @@ int run(const Options& options) {
     }
     Engine engine;
     if (o.seed) engine.random().seed(*o.seed);
-    if (!startPlatform(engine, o)) return kExitNoPlatform;
+    if (!startPlatform(engine, o)) return kExitCannotStart;
+    // A run that nobody watches (a script, a bounded or autoplayed run) gets no message box.
+    const bool interactive = !o.headless && o.script.empty() && o.frames < 0 && o.quitAfter < 0 && !o.autoplay;
     openPreferences(engine, o);
-    game::setUpGame(engine, o.contentDir.empty() ? MK_DEFAULT_CONTENT_DIR : o.contentDir);
+    const std::string contentDir = o.contentDir.empty() ? MK_DEFAULT_CONTENT_DIR : o.contentDir;
+    if (std::error_code ec; !std::filesystem::is_directory(contentDir, ec))
+        return stopForContent(engine, interactive, "the content directory '" + contentDir + "' does not exist");
+    game::setUpGame(engine, contentDir);
     registerDemoScene(engine);
 
     int first = 0;
@@ -154,6 +170,11 @@ int run(const Options& options) {
         return 2;
     }
     engine.scenes().loadNow(first);
+    if (engine.scenes().loadFailures() > 0) return stopForContent(engine, interactive);
+    if (!game::checkDirectStartLevel(engine, {o.scene, o.mode, o.level, o.gun}, why)) {
+        std::fprintf(stderr, "marksman: %s\n", why.c_str());
+        return 2;
+    }
     // Plays through the real input path and prints one JSON line with the result at the end.
     if (o.autoplay) Autoplay::start(engine, {});
 
@@ -203,6 +224,8 @@ int run(const Options& options) {
         auto frameStart = Clock::now();
         engine.frame(delta);
         ++frames;
+        // A scene the game moves to (the menu after the splash, a mission) that cannot load.
+        if (engine.scenes().loadFailures() > 0) return stopForContent(engine, interactive);
         if (headless) {
             elapsed += step;
             // Without a limit the headless loop keeps a real-time pace instead of spinning.

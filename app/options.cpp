@@ -65,7 +65,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         {"--frames", [&](const std::string& v) { return parseNumber(v, o.frames) && o.frames >= 0; }},
         {"--scene", [&](const std::string& v) { o.scene = v; return !v.empty(); }},
         {"--mode", [&](const std::string& v) { o.mode = v; return v == "sniper" || v == "assault"; }},
-        {"--level", [&](const std::string& v) { return parseNumber(v, o.level); }},
+        {"--level", [&](const std::string& v) { return parseNumber(v, o.level) && o.level >= 1; }},
         {"--gun", [&](const std::string& v) { return parseNumber(v, o.gun); }},
         {"--script", [&](const std::string& v) { o.script = v; return !v.empty(); }},
         {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},

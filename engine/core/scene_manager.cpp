@@ -8,6 +8,11 @@
 
 namespace mk {
 
+namespace {
+// The reason a preparer or builder gave on this thread, read by the load that called it.
+thread_local std::string t_failure;
+}  // namespace
+
 Scene::~Scene() = default;
 
 void Scene::adopt(std::unique_ptr<GameObject> root) {
@@ -35,6 +40,24 @@ void SceneManager::abandonAsyncLoads() {
         a.op->failed_ = true;
     }
     async_.clear();
+}
+
+void SceneManager::explainFailure(std::string why) { t_failure = std::move(why); }
+
+SceneManager::Prepared SceneManager::prepare(const Preparer& prep, const std::function<void(float)>& progress) {
+    if (!prep) return {std::make_shared<int>(0), {}};
+    t_failure.clear();
+    Prepared out{prep(progress), {}};
+    if (!out.data) out.failure = std::move(t_failure);
+    t_failure.clear();
+    return out;
+}
+
+void SceneManager::failed(int index, std::string why, const char* what) {
+    if (why.empty()) why = "scene '" + sceneName(index) + "' " + what;
+    ++loadFailures_;
+    lastFailure_ = why;
+    Log::error(why);
 }
 
 int SceneManager::addScene(std::string name, Builder build, Preparer prepare) {
@@ -92,9 +115,9 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int i) {
     }
     Preparer prep = entries_[static_cast<size_t>(i)].prepare;
     AsyncLoad load{i, op, {}};
-    load.future = std::async(std::launch::async, [prep, op]() -> std::shared_ptr<void> {
+    load.future = std::async(std::launch::async, [prep, op]() -> Prepared {
         auto report = [op](float p) { op->progress_ = 0.9f * std::clamp(p, 0.f, 1.f); };
-        std::shared_ptr<void> out = prep ? prep(report) : std::make_shared<int>(0);
+        Prepared out = prepare(prep, report);
         report(1.f);
         return out;
     });
@@ -109,15 +132,12 @@ void SceneManager::loadNow(int i) {
     }
     pending_ = -1;
     const Entry& e = entries_[static_cast<size_t>(i)];
-    std::shared_ptr<void> prepared;
-    if (e.prepare) {
-        prepared = e.prepare([](float) {});
-        if (!prepared) {
-            Log::error("scene '" + e.name + "' could not be prepared; the current scene stays");
-            return;
-        }
+    Prepared prepared = prepare(e.prepare, [](float) {});
+    if (!prepared.data) {
+        failed(i, std::move(prepared.failure), "could not be prepared; the current scene stays");
+        return;
     }
-    activate(i, prepared);
+    activate(i, prepared.data);
 }
 
 void SceneManager::activate(int i, const std::shared_ptr<void>& prepared) {
@@ -130,11 +150,13 @@ void SceneManager::activate(int i, const std::shared_ptr<void>& prepared) {
     old.reset();
     for (auto& s : engine_.systems_) s->sceneChanged(engine_);
     bool ok;
+    t_failure.clear();
     {
         Engine::CreationBatch batch(engine_);
         ok = entries_[static_cast<size_t>(i)].build(engine_, *active_, prepared);
     }
-    if (!ok) Log::error("scene '" + active_->name() + "' failed to build completely");
+    if (!ok) failed(i, std::move(t_failure), "failed to build completely");
+    t_failure.clear();
 }
 
 void SceneManager::endOfFrame() {
@@ -145,17 +167,17 @@ void SceneManager::endOfFrame() {
             ++k;
             continue;
         }
-        std::shared_ptr<void> prepared = a.future.get();
+        Prepared prepared = a.future.get();
         auto op = a.op;
         int index = a.index;
         async_.erase(async_.begin() + static_cast<long>(k));
-        if (!prepared) {
-            Log::error("scene '" + sceneName(index) + "' could not be prepared; the current scene stays");
+        if (!prepared.data) {
+            failed(index, std::move(prepared.failure), "could not be prepared; the current scene stays");
             op->failed_ = true;
             continue;
         }
         if (pending_ >= 0) continue;  // a plain load asked for later wins
-        activate(index, prepared);
+        activate(index, prepared.data);
         op->progress_ = 1.f;
         op->done_ = true;
         return;  // one scene change per frame

@@ -8,6 +8,11 @@
 /// (reads and checks its data) on a worker thread while the old scene keeps running; its
 /// progress runs from 0 to 0.9 while preparing, and it completes (progress 1, done) when the
 /// new scene has replaced the old one.
+///
+/// A load that fails (its preparer returns nothing, its builder returns false) logs one line,
+/// the reason its preparer or builder gave through explainFailure() ("<file>: <path>: <reason>"),
+/// keeps or leaves what it could and counts in loadFailures(); the app stops on it, since the
+/// game cannot go on without its scenes.
 
 #include <atomic>
 #include <functional>
@@ -61,7 +66,7 @@ private:
 class SceneManager {
 public:
     /// Reads a scene's data ahead of building it; may run on a worker thread. Reports its own
-    /// progress (0..1) through the callback. Returns nullptr on failure (after logging why).
+    /// progress (0..1) through the callback. Returns nullptr on failure (after explainFailure).
     using Preparer = std::function<std::shared_ptr<void>(const std::function<void(float)>&)>;
     /// Builds the scene's objects on the main thread from what the preparer returned.
     using Builder = std::function<bool(Engine&, Scene&, const std::shared_ptr<void>& prepared)>;
@@ -91,6 +96,13 @@ public:
     void loadNow(int buildIndex);
     bool loadPending() const { return pending_ >= 0; }
 
+    /// A preparer or builder says why it is about to fail (on its own thread); the load that is
+    /// running there logs it as its one line. Without it the line names the scene only.
+    static void explainFailure(std::string why);
+    /// Loads that failed since start-up, and the line the last one logged.
+    int loadFailures() const { return loadFailures_; }
+    const std::string& lastFailure() const { return lastFailure_; }
+
     /// Called by the engine at the end of each frame.
     void endOfFrame();
     /// Waits for the worker threads of asynchronous loads and drops those loads (the engine
@@ -103,11 +115,17 @@ private:
         Builder build;
         Preparer prepare;
     };
+    struct Prepared {
+        std::shared_ptr<void> data;  ///< nullptr: the preparation failed
+        std::string failure;         ///< what its preparer explained
+    };
     struct AsyncLoad {
         int index;
         std::shared_ptr<AsyncOperation> op;
-        std::future<std::shared_ptr<void>> future;
+        std::future<Prepared> future;
     };
+    static Prepared prepare(const Preparer& prep, const std::function<void(float)>& progress);
+    void failed(int index, std::string why, const char* what);
     void activate(int index, const std::shared_ptr<void>& prepared);
 
     Engine& engine_;
@@ -115,6 +133,8 @@ private:
     std::unique_ptr<Scene> active_;
     int pending_ = -1;
     std::vector<AsyncLoad> async_;
+    int loadFailures_ = 0;
+    std::string lastFailure_;
 };
 
 }  // namespace mk

@@ -43,7 +43,7 @@ int addDataScene(Engine& engine, const std::string& name) {
         progress(0.f);
         ParseResult<SceneDesc> r = readSceneFile(*library, file);
         if (!r.ok()) {
-            Log::error(r.error);
+            SceneManager::explainFailure(r.error);
             return nullptr;
         }
         return r.desc;
@@ -53,7 +53,7 @@ int addDataScene(Engine& engine, const std::string& name) {
         if (!desc) return false;
         std::string error;
         if (!buildScene(e, *desc, error)) {
-            Log::error(error);
+            SceneManager::explainFailure(error);
             return false;
         }
         return true;

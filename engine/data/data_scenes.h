@@ -2,7 +2,7 @@
 /// Scene files in the build list. Each data scene is registered with the core SceneManager:
 /// its Preparer reads and checks content/scenes/<Name>.json (on the worker thread of an async
 /// load), its Builder creates the objects on the main thread. A file that does not read cleanly
-/// is logged ("<file>: <JSON path>: <reason>") and the current scene stays.
+/// fails its load with one log line ("<file>: <JSON path>: <reason>"), see SceneManager.
 
 #include <filesystem>
 #include <string>

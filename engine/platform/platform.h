@@ -55,6 +55,9 @@ public:
     virtual void swapBuffers() {}
     /// Window title (no-op headless).
     virtual void setTitle(const std::string&) {}
+    /// Shows an error to the player in a message box and waits until it is closed (no-op
+    /// headless). For the one message before the game stops.
+    virtual void showError(const std::string& title, const std::string& text) {}
 
     int order() const override { return kPlatformOrder; }
     void beginFrame(Engine&) override;

@@ -125,6 +125,11 @@ void SdlPlatform::setTitle(const std::string& title) {
     if (window_) SDL_SetWindowTitle(window_, title.c_str());
 }
 
+void SdlPlatform::showError(const std::string& title, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_) != 0)
+        Log::warn(std::string("could not show the message box: ") + SDL_GetError());
+}
+
 void SdlPlatform::refreshSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);

@@ -36,6 +36,7 @@ public:
     void setFullscreen(bool on) override;
     void swapBuffers() override;
     void setTitle(const std::string& title) override;
+    void showError(const std::string& title, const std::string& text) override;
     /// Turns vsync on or off (may be refused by the driver; returns the state in force).
     bool setVsync(bool on);
     bool vsync() const { return vsync_; }

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "game/core/game_manager.h"
 #include "game/core/init_preferences.h"
+#include "game/mission/game_controller.h"
 
 namespace mk::game {
 
@@ -29,6 +30,10 @@ bool prepareDirectStart(Engine& engine, const DirectStart& s, std::string& messa
             return false;
         }
     }
+    if (s.level < 0) {
+        message = "--level " + std::to_string(s.level) + " is not a mission: missions count from 1";
+        return false;
+    }
     if (s.gun != 0 && (s.gun < 1 || s.gun > 5)) {
         message = "--gun " + std::to_string(s.gun) + " is not a gun: use 1 to 5";
         return false;
@@ -42,6 +47,16 @@ bool prepareDirectStart(Engine& engine, const DirectStart& s, std::string& messa
     gm->selectedGun = s.gun != 0 ? s.gun : 1;
     gm->gameStatus = GAME_STATUS::GAME_PLAY;
     return true;
+}
+
+bool checkDirectStartLevel(Engine&, const DirectStart& s, std::string& message) {
+    if (s.level == 0 || (s.scene != "GameSniper" && s.scene != "GameAssault")) return true;
+    const GameController* c = GameManager::CONTROLLER.get();
+    const size_t count = c ? c->levels.size() : 0;
+    if (s.level >= 1 && static_cast<size_t>(s.level) <= count) return true;
+    message = "--level " + std::to_string(s.level) + " is not a mission of " + s.scene + " (it has " +
+              (count ? "missions 1 to " + std::to_string(count) : std::string("no missions")) + ")";
+    return false;
 }
 
 }  // namespace mk::game

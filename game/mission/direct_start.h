@@ -22,11 +22,14 @@ struct DirectStart {
 
 /// Prepares a direct start; call after registration and before the first scene loads (main
 /// thread). For a mission scene: runs the preference start-up step and creates the surviving
-/// GameManager with the mode, mission and gun, status GAME_PLAY. A mission number the scene
-/// has no level for is not refused here: the level controller says so and starts nothing.
-/// Returns false with a message for contradictory or impossible options (a mode that is not
-/// the scene's, a gun outside 1..5, mission options without a mission scene).
+/// GameManager with the mode, mission and gun, status GAME_PLAY. Returns false with a message
+/// for contradictory or impossible options (a mode that is not the scene's, a gun outside 1..5,
+/// a mission number below 1, mission options without a mission scene).
 bool prepareDirectStart(Engine& engine, const DirectStart& start, std::string& message);
+
+/// After the first scene loaded: false with a message when the mission asked for is not one of
+/// the scene's levels (the scene holds missions 1 to N).
+bool checkDirectStartLevel(Engine& engine, const DirectStart& start, std::string& message);
 
 }  // namespace game
 }  // namespace mk

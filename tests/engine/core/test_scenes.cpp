@@ -126,11 +126,26 @@ TEST(ScenesShutdown, AnEngineGoingAwayWaitsForAPreparationInFlight) {
 TEST_F(Scenes, AFailedPreparationKeepsTheCurrentScene) {
     engine.scenes().addScene(
         "Broken", [](Engine&, Scene&, const std::shared_ptr<void>&) { return true; },
-        [](const std::function<void(float)>&) -> std::shared_ptr<void> { return nullptr; });
+        [](const std::function<void(float)>&) -> std::shared_ptr<void> {
+            SceneManager::explainFailure("broken.json: /objects: expected an array");
+            return nullptr;
+        });
+    EXPECT_EQ(engine.scenes().loadFailures(), 0);
     engine.scenes().loadScene("Broken");
     frame();
     EXPECT_EQ(engine.scenes().activeScene().name(), "Splash");
     EXPECT_TRUE(engine.find("SplashRoot"));
+    // One failed load, said in the preparer's words, for the app to stop on.
+    EXPECT_EQ(engine.scenes().loadFailures(), 1);
+    EXPECT_EQ(engine.scenes().lastFailure(), "broken.json: /objects: expected an array");
+    auto op = engine.scenes().loadSceneAsync("Broken");
+    for (int i = 0; i < 2000 && !op->failed(); ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(op->failed());
+    EXPECT_EQ(engine.scenes().loadFailures(), 2);
+    EXPECT_EQ(engine.scenes().lastFailure(), "broken.json: /objects: expected an array") << "from the worker thread";
 }
 
 TEST_F(Scenes, LoadingDestroysTheOldSceneWithItsHooks) {
