@@ -83,7 +83,7 @@ void Autoplay::finish(Engine& e, const char* why) {
     if (gm && gm->gameStatus == GAME_STATUS::SUCCESS) {
         result_.stars = gm->levelStars;
         result_.secondsLeft = gm->levelRemainingTime;
-    } else if (Timer* t = GameManager::TIMER.get()) {
+    } else if (Timer* t = Timer::current()) {
         result_.secondsLeft = static_cast<int>(t->RemainingTime);
     }
     done_ = true;

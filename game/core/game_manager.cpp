@@ -24,8 +24,8 @@ std::string_view modeName(GAME_MODE m) {
 void GameManager::OnRewardedVideoAdCompleted() {
     UIManager* ui = UI.get();
     if (!ui) return;
-    // The paying screens belong to later parts of the game; they are called by name so a scene
-    // without them simply pays nothing.
+    // The paying screens (the shop, the game over screen) sit above the core; they are called
+    // by name, and a scene without them pays nothing.
     if (gameStatus == GAME_STATUS::SELECTION) {
         if (UIScreen* shop = ui->GetUI(SCREEN_NAME::SELECTION_MENU))
             MethodRegistry::global().invoke(*shop, "OnRewardedVideoCompletedShop", {});

@@ -17,7 +17,7 @@ namespace mk {
 class AudioSource;
 class UIManager;
 class Player;
-class Timer;
+class MissionClock;
 class MissionControl;
 
 class GameManager : public Singleton<GameManager> {
@@ -27,7 +27,7 @@ public:
     // --- references to the current scene's managers (weak) ---
     static inline Ref<UIManager> UI;
     static inline Ref<Player> player;
-    static inline Ref<Timer> TIMER;
+    static inline Ref<MissionClock> TIMER;
     static inline Ref<MissionControl> CONTROLLER;
 
     // --- state (fields in the game's order) ---

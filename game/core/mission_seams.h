@@ -8,6 +8,8 @@
 ///    (GameController implements it; it stores itself in GameManager::CONTROLLER).
 ///  - MissionHud: the in-mission HUD registered as SCREEN_NAME::GAME_PLAY (GamePlayUI
 ///    implements it).
+///  - MissionClock: the mission countdown's pause flag, which the screens' resume button clears
+///    (Timer implements it; it stores itself in GameManager::TIMER).
 /// Main thread only.
 
 #include <cstdint>
@@ -37,6 +39,11 @@ class MissionControl : public Component {
 public:
     /// The level of the selected mission, or nullptr when there is none.
     virtual EnemyTally* levelInPlay() const = 0;
+};
+
+class MissionClock : public Component {
+public:
+    bool IsPause = false;  ///< while set, a completed countdown step does not subtract
 };
 
 class MissionHud : public UIScreen {

@@ -5,8 +5,8 @@
 
 namespace mk {
 
-// The aiming and firing input component of the combat code, found by its registered name so
-// that the mission run does not depend on it being built.
+// The aiming and firing input component of the rifle, found by its registered name (the core
+// includes nothing of the fight).
 static constexpr std::string_view kInputComponent = "FPSInputControllerMobile";
 
 void Player::awake() { GameManager::player = Ref<Player>(this); }

@@ -4,7 +4,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/i_show_hide_tween.h"
 #include "game/core/ui_manager.h"
-#include "game/mission/timer.h"
+#include "game/core/mission_seams.h"
 
 namespace mk {
 

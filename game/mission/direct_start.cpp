@@ -51,7 +51,7 @@ bool prepareDirectStart(Engine& engine, const DirectStart& s, std::string& messa
 
 bool checkDirectStartLevel(Engine&, const DirectStart& s, std::string& message) {
     if (s.level == 0 || (s.scene != "GameSniper" && s.scene != "GameAssault")) return true;
-    const auto* c = dynamic_cast<const GameController*>(GameManager::CONTROLLER.get());
+    const GameController* c = GameController::current();
     const size_t count = c ? c->levels.size() : 0;
     if (s.level >= 1 && static_cast<size_t>(s.level) <= count) return true;
     message = "--level " + std::to_string(s.level) + " is not a mission of " + s.scene + " (it has " +

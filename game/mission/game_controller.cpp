@@ -88,7 +88,7 @@ void GameController::start() {
     // The difficulty shortens the limit itself, so everything that reads it agrees.
     level->LevelTime *= difficultyFactor(gm->mode);
 
-    if (Timer* t = GameManager::TIMER.get()) {
+    if (Timer* t = Timer::current()) {
         t->RemainingTime = level->LevelTime;
         t->StartCountdown();
     }
@@ -103,7 +103,7 @@ Routine GameController::CompleteLevel() {
     GameManager* gm = GameManager::Instance();
     if (!gm || gm->gameStatus != GAME_STATUS::GAME_PLAY) co_return;
 
-    const Timer* timer = GameManager::TIMER.get();
+    const Timer* timer = Timer::current();
     const Level* level = currentLevel();
     const float remaining = timer ? timer->RemainingTime : 0.f;
     gm->levelStars = starsFor(remaining, level ? level->LevelTime : 0.f);

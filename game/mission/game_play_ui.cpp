@@ -46,7 +46,7 @@ GamePlayUI* GamePlayUI::current() {
 void GamePlayUI::OnPauseButton() {
     GameManager* gm = GameManager::Instance();
     if (!gm || gm->gameStatus != GAME_STATUS::GAME_PLAY) return;
-    if (Timer* t = GameManager::TIMER.get()) t->IsPause = true;
+    if (Timer* t = Timer::current()) t->IsPause = true;
     GameManager::playButtonSound();
     gm->gameStatus = GAME_STATUS::PAUSE;
     if (UIManager* ui = GameManager::UI.get()) ui->Show(SCREEN_NAME::PAUSE);
@@ -69,8 +69,8 @@ void GamePause::start() {
 
 Routine GamePause::ad() {
     co_await waitSeconds(1.0);
-    // The ad manager belongs to a later part of the game; it is found and called by name, so a
-    // build without it shows nothing here.
+    // The ad manager sits above the mission; it is found and called by name, and a scene
+    // without one shows nothing here.
     Engine& e = gameObject().engine();
     Component* ads = nullptr;
     e.forEachRoot([&](GameObject& root) {

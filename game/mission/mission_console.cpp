@@ -47,7 +47,7 @@ nlohmann::json missionStatus(Engine& engine) {
     out["screen"] = ui ? nlohmann::json(std::string(screenName(ui->CurrentScreen))) : nlohmann::json();
     out["lastScreen"] = ui ? nlohmann::json(std::string(screenName(ui->LastScreen))) : nlohmann::json();
     out["timeScale"] = engine.timeScale();
-    if (const Timer* t = GameManager::TIMER.get()) {
+    if (const Timer* t = Timer::current()) {
         out["countdown"] = Timer::format(t->RemainingTime);
         out["RemainingTime"] = t->RemainingTime;
         out["IsPause"] = t->IsPause;

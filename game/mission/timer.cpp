@@ -11,9 +11,11 @@
 namespace mk {
 
 void Timer::awake() {
-    GameManager::TIMER = Ref<Timer>(this);
+    GameManager::TIMER = Ref<MissionClock>(this);
     GUITimer = Ref<Text>(gameObject().getComponent<Text>());
 }
+
+Timer* Timer::current() { return dynamic_cast<Timer*>(GameManager::TIMER.get()); }
 
 std::string Timer::format(float seconds) {
     // Whole seconds only; minutes wrap at the hour, as the HUD has room for two digits each.

@@ -10,25 +10,27 @@
 
 #include <string>
 
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "game/core/mission_seams.h"
 
 namespace mk {
 
 class Text;
 
-class Timer : public Component {
+class Timer : public MissionClock {
 public:
     std::string_view typeName() const override { return "Timer"; }
 
     // --- fields ---
     float RemainingTime = 0;  ///< seconds left
     Ref<Text> GUITimer;       ///< where the time is shown (the text on the same object)
-    bool IsPause = false;     ///< while set, a completed step does not subtract
+    // IsPause (MissionClock): while set, a completed step does not subtract
 
     /// Creation step: GameManager::TIMER := this; GUITimer := the text on this object.
     void awake() override;
+    /// The current scene's countdown (GameManager::TIMER), or nullptr.
+    static Timer* current();
 
     /// The countdown routine (see the header comment for the one-routine rule).
     Routine StartTime();

@@ -160,7 +160,7 @@ TEST_F(SceneData, ALevelTheSceneDoesNotHaveStartsNothing) {
     EXPECT_TRUE(active("Canvas/Hud"));
     EXPECT_EQ(text("Canvas/Hud/TimerFrame/Timer"), "--:--");
     EXPECT_TRUE(Log::contains("mission 37 has no level"));
-    EXPECT_FALSE(GameManager::TIMER->running());
+    EXPECT_FALSE(Timer::current()->running());
 }
 
 TEST_F(SceneData, ContradictoryDirectStartOptionsAreRefused) {
