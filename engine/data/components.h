@@ -6,7 +6,7 @@
 
 namespace mk {
 
-/// Registers every engine module's components that this build contains. Safe to call twice.
+/// Registers every engine module's components. Safe to call twice.
 void registerEngineComponents();
 
 void registerPhysicsComponents();

@@ -108,9 +108,7 @@ void Console::registerBuiltins() {
     if (done) return;
     done = true;
     registerConsoleCommands();
-#ifdef MK_DATA_HAS_UI
     registerConsoleUiCommands();
-#endif
 }
 
 Console::Console(Engine& engine, std::function<void(const std::string&)> out)

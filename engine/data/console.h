@@ -129,7 +129,7 @@ private:
 
 /// Registers the engine's commands (called by the console on first use).
 void registerConsoleCommands();
-/// The UI commands: click, slider, text, buttons, press (when the UI module is built).
+/// The UI commands: click, slider, text, buttons, press.
 void registerConsoleUiCommands();
 /// buttons (the visible, interactable buttons: path and label) and press TEXT (presses the one
 /// visible button with that label, case-insensitive, through the touch input).

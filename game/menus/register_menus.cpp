@@ -2,7 +2,7 @@
 
 namespace mk::game {
 
-// Registers the menus components with the data registry (filled as they are written).
+// Registers the menus components with the data registry.
 void registerMenus() {}
 
 }  // namespace mk::game

@@ -2,7 +2,7 @@
 
 namespace mk::game {
 
-// Registers the presentation components with the data registry (filled as they are written).
+// Registers the presentation components with the data registry.
 void registerPresentation() {}
 
 }  // namespace mk::game

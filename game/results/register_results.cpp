@@ -2,7 +2,7 @@
 
 namespace mk::game {
 
-// Registers the results components with the data registry (filled as they are written).
+// Registers the results components with the data registry.
 void registerResults() {}
 
 }  // namespace mk::game

@@ -2,7 +2,7 @@
 
 namespace mk::game {
 
-// Registers the utility components with the data registry (filled as they are written).
+// Registers the utility components with the data registry.
 void registerUtility() {}
 
 }  // namespace mk::game

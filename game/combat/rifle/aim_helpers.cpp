@@ -38,8 +38,8 @@ void TurnGunOn::start() { setWeapon(false); }
 void TurnGunOn::setWeapon(bool on) {
     GameObject* g = Gun.get();
     if (!g) return;
-    // The enemy weapon controller is found by its registered name, so this helper does not
-    // depend on the enemy weapons being built.
+    // The enemy weapon controller is found by its registered name, so the rifle's helpers
+    // need no enemy header.
     for (auto& c : g->components())
         if (c->typeName() == "WeaponController") c->setEnabled(on);
 }
