@@ -1,10 +1,12 @@
 #include "app/console_app.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <thread>
 
 #include "engine/core/engine.h"
+#include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
 
 namespace mk::app {
@@ -52,6 +54,21 @@ void addWindowCommands() {
             return ConsoleReply::of(file);
         });
     }, "screenshot FILE");
+    // What a player does to the window: F11 and dragging its border.
+    Console::addCommand("fullscreen", [](Console& c, const Console::Args& a) -> Console::Outcome {
+        if (a.size() != 2 || (a[1] != "on" && a[1] != "off")) return ConsoleReply::fail("usage: fullscreen on|off");
+        Platform& p = Platform::of(c.engine());
+        p.setFullscreen(a[1] == "on");
+        return ConsoleReply::of(nlohmann::json{{"fullscreen", p.fullscreen()}});
+    }, "fullscreen on|off");
+    Console::addCommand("resize", [](Console& c, const Console::Args& a) -> Console::Outcome {
+        int w = 0, h = 0;
+        char x = 0, extra = 0;
+        if (a.size() != 2 || std::sscanf(a[1].c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 1 || h < 1)
+            return ConsoleReply::fail("usage: resize WxH (pixels, e.g. 1560x720)");
+        Platform::of(c.engine()).setWindowSize(w, h);
+        return ConsoleReply::of(nlohmann::json{{"requested", a[1]}});
+    }, "resize WxH");
 }
 
 }  // namespace mk::app

@@ -13,7 +13,7 @@ namespace mk::app {
 /// the game keeps running while it waits). nullptr with error set when the file cannot be read.
 std::unique_ptr<Console> openScriptConsole(Engine& engine, const std::string& script, std::string& error);
 
-/// Adds the screenshot command for a run with a window.
+/// Adds the commands of a run with a window: screenshot, fullscreen on|off, resize WxH.
 void addWindowCommands();
 
 }  // namespace mk::app

@@ -18,6 +18,7 @@ void registerUiComponents() {
     AssetRegistry::global().setKindName<Sprite>("sprite");
     AssetRegistry::global().setKindName<Font>("font");
     registerEnum<Canvas::ScaleMode>("ScaleMode", {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}});
+    registerEnum<Canvas::ScreenMatchMode>("ScreenMatchMode", {{"MatchWidthOrHeight", 0}, {"Expand", 1}});
     registerEnum<TextAnchor>("TextAnchor", {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
                                             {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
                                             {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}});
@@ -35,6 +36,7 @@ void registerUiComponents() {
         .field("scaleMode", &Canvas::scaleMode)
         .field("constantScaleFactor", &Canvas::constantScaleFactor)
         .field("referenceResolution", &Canvas::referenceResolution)
+        .field("screenMatchMode", &Canvas::screenMatchMode)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     registerType<RectTransform>("RectTransform")
         .property<Vec2>("anchorMin", [](const RectTransform& r) { return r.anchorMin(); },

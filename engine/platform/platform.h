@@ -45,6 +45,8 @@ public:
     const std::string& lastOpenedURL() const { return lastURL_; }
 
     virtual void setFullscreen(bool on) { fullscreen_ = on; }
+    /// Asks for a window of w x h pixels (values below 1 become 1). Headless: the screen size.
+    virtual void setWindowSize(int w, int h) = 0;
     bool fullscreen() const { return fullscreen_; }
     /// Frames per second the loop aims at (the app's loop sleeps to keep it); 0 or less: as fast
     /// as vsync (or the machine) allows. Game code sets it as it would set a target frame rate.
@@ -83,6 +85,7 @@ public:
     bool headless() const override { return true; }
     /// Screen size in pixels (values below 1 become 1).
     void setScreenSize(int w, int h);
+    void setWindowSize(int w, int h) override { setScreenSize(w, h); }
 };
 
 }  // namespace mk

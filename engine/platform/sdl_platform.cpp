@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/core/log.h"
+#include "engine/platform/window_manager.h"
 
 namespace mk {
 
@@ -62,7 +64,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const WindowOptions& o, std::st
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
-    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     p->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   o.width, o.height, flags);
     if (!p->window_) {
@@ -86,9 +87,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const WindowOptions& o, std::st
         error = "OpenGL 3.3 core is not available (got " + p->glVersion_ + ")";
         return nullptr;
     }
-    p->fullscreen_ = o.fullscreen;
     p->setVsync(o.vsync);
     p->refreshSize();
+    if (o.fullscreen) p->setFullscreen(true);
     Log::info("window " + std::to_string(p->input_.screenWidth()) + "x" +
               std::to_string(p->input_.screenHeight()) + ", GL " + p->glVersion_);
     return p;
@@ -109,11 +110,36 @@ bool SdlPlatform::setVsync(bool on) {
 
 void SdlPlatform::setFullscreen(bool on) {
     if (!window_ || on == fullscreen_) return;
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (on && !windowManagerRuns(window_)) {
+        // Nobody would honour the desktop-fullscreen request: cover the display with a
+        // borderless window instead, and remember the window to give back.
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0) {
+            Log::warn(std::string("fullscreen toggle failed: ") + SDL_GetError());
+            return;
+        }
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, screen.x, screen.y);
+        SDL_SetWindowSize(window_, screen.w, screen.h);
+        coveringWindow_ = true;
+    } else if (!on && coveringWindow_) {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        coveringWindow_ = false;
+    } else if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::warn(std::string("fullscreen toggle failed: ") + SDL_GetError());
         return;
     }
     fullscreen_ = on;
+    refreshSize();
+}
+
+void SdlPlatform::setWindowSize(int w, int h) {
+    if (!window_) return;
+    SDL_SetWindowSize(window_, std::max(1, w), std::max(1, h));
     refreshSize();
 }
 

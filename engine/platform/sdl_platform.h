@@ -1,7 +1,8 @@
 #pragma once
 /// The desktop platform: an SDL2 window with an OpenGL 3.3 core context.
 ///
-/// Window: resizable, F11 toggles fullscreen (desktop resolution), vsync on by default, and an
+/// Window: resizable, F11 toggles fullscreen (desktop resolution; on an X server without a window
+/// manager a borderless window over the display), vsync on by default, and an
 /// optional frame-rate cap the app's loop applies (targetFrameRate). Events become Input each
 /// frame: the left mouse button is also touch 0; SDL touch fingers are touches with their own
 /// ids (offset by 1 so they never clash with the mouse); a window resize updates the screen
@@ -34,6 +35,7 @@ public:
     bool headless() const override { return false; }
     bool hasGL() const override { return context_ != nullptr; }
     void setFullscreen(bool on) override;
+    void setWindowSize(int w, int h) override;
     void swapBuffers() override;
     void setTitle(const std::string& title) override;
     void showError(const std::string& title, const std::string& text) override;
@@ -53,6 +55,10 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool vsync_ = true;
+    // Fullscreen without a window manager: a borderless window over the display, and the
+    // window it replaced.
+    bool coveringWindow_ = false;
+    struct { int x = 0, y = 0, w = 0, h = 0; } windowed_;
     std::string glVersion_;
 };
 

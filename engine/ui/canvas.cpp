@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -24,9 +25,14 @@ float Canvas::scaleFactor() const {
     const Vec2 s = screenSize();
     const float rw = referenceResolution.x > 0 ? referenceResolution.x : 1.f;
     const float rh = referenceResolution.y > 0 ? referenceResolution.y : 1.f;
-    const float m = clamp01(matchWidthOrHeight);
-    const float lw = std::log2(s.x / rw), lh = std::log2(s.y / rh);
-    const float k = std::exp2(lw + (lh - lw) * m);
+    float k = 1.f;
+    if (screenMatchMode == ScreenMatchMode::Expand) {
+        k = std::min(s.x / rw, s.y / rh);
+    } else {
+        const float m = clamp01(matchWidthOrHeight);
+        const float lw = std::log2(s.x / rw), lh = std::log2(s.y / rh);
+        k = std::exp2(lw + (lh - lw) * m);
+    }
     return k > 1e-4f ? k : 1e-4f;
 }
 

@@ -34,6 +34,14 @@ void GamePlayUI::start() {
         SetEnemyCounter(level->RemainingEnemies(), level->TotalEnemies);
 }
 
+void GamePlayUI::lateUpdate() {
+    GameObject* cross = Crosshair.get();
+    if (!cross) return;
+    const GameObject* scope = ZoomFocusSign.get();
+    const bool scoped = scope && scope->activeSelf();
+    if (cross->activeSelf() == scoped) cross->setActive(!scoped);
+}
+
 void GamePlayUI::SetEnemyCounter(int32_t remaining, int32_t total) {
     if (Text* t = EnemiesUI.get()) t->text = std::to_string(remaining) + " / " + std::to_string(total);
 }

@@ -26,11 +26,16 @@ public:
     Ref<Slider> ZoomSlider;           ///< the slider on "ZoomingSlider"
     Ref<GameObject> HowToPlayObject;  ///< scene data; unused
     Ref<Text> EnemiesUI;              ///< the enemy counter
+    /// The HUD's own aiming cross (scene data); kept hidden while the scope overlay is up,
+    /// whose reticle takes its place.
+    Ref<GameObject> Crosshair;
 
     /// Creation step: the screen base's, then the four lookups of the layout.
     void awake() override;
     /// First run: the counter shows the current level's remaining and total enemies.
     void start() override;
+    /// Keeps the aiming cross and the scope overlay from showing together.
+    void lateUpdate() override;
 
     /// The pause button: in GAME_PLAY freezes the countdown and game time and shows PAUSE.
     void OnPauseButton() override;

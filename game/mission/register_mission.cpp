@@ -46,6 +46,7 @@ void registerMission() {
         .field("ZoomSlider", &GamePlayUI::ZoomSlider)
         .field("HowToPlayObject", &GamePlayUI::HowToPlayObject)
         .field("EnemiesUI", &GamePlayUI::EnemiesUI)
+        .field("Crosshair", &GamePlayUI::Crosshair)
         .method("OnPauseButton", &GamePlayUI::OnPauseButton)
         .method("DisableMiniMap", &GamePlayUI::DisableMiniMap);
 

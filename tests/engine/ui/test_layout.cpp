@@ -50,6 +50,17 @@ TEST_F(LayoutTest, ScaleWithScreenSizeMatchesWidthHeightOrBetween) {
         canvas->matchWidthOrHeight = c.match;
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4) << c.w << "x" << c.h << " match " << c.match;
     }
+    // Expand keeps the whole reference on screen: the canvas only grows past it.
+    canvas->screenMatchMode = Canvas::ScreenMatchMode::Expand;
+    struct Fit { int w, h; Vec2 size; };
+    const Fit fits[] = {{2560, 1440, {1280, 720}}, {1560, 720, {1560, 720}}, {1024, 768, {1280, 960}},
+                        {2340, 1080, {1560, 720}}};
+    for (const Fit& f : fits) {
+        input().setScreenSize(f.w, f.h);
+        EXPECT_NEAR(canvas->size().x, f.size.x, 0.01) << f.w << "x" << f.h;
+        EXPECT_NEAR(canvas->size().y, f.size.y, 0.01) << f.w << "x" << f.h;
+    }
+    canvas->screenMatchMode = Canvas::ScreenMatchMode::MatchWidthOrHeight;
     // A child pinned to the top-right keeps its canvas size and scales in pixels.
     input().setScreenSize(2560, 1440);
     canvas->matchWidthOrHeight = 0;
