@@ -29,6 +29,17 @@ int mouseButtonIndex(uint8_t sdlButton) {
 
 }  // namespace
 
+std::string SdlPlatform::noDisplayMessage(const char* sdlError) {
+    const char* x = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::string named;
+    if (x && *x) named = std::string("\"") + x + "\" (DISPLAY)";
+    if (wayland && *wayland) named += (named.empty() ? "" : " or ") + std::string("\"") + wayland + "\" (WAYLAND_DISPLAY)";
+    std::string m = named.empty() ? "no display could be opened" : "cannot open the display " + named;
+    if (sdlError && *sdlError) m += std::string(": ") + sdlError;
+    return m;
+}
+
 std::unique_ptr<SdlPlatform> SdlPlatform::create(const WindowOptions& o, std::string& error) {
 #if defined(__linux__)
     // Probing for a display that is not there makes the libraries print their own complaints;
@@ -38,19 +49,19 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const WindowOptions& o, std::st
         return nullptr;
     }
 #endif
-    // SDL would otherwise pick a dummy driver silently when there is no display.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display: ") + SDL_GetError();
+        error = noDisplayMessage(SDL_GetError());
         return nullptr;
     }
-    // Without a display SDL may fall back to its offscreen or dummy driver: that is no window
-    // for a player, so it counts as no display unless SDL_VIDEODRIVER asked for it.
+    // When the named display cannot be reached SDL falls back to its offscreen or dummy driver:
+    // that is no window for a player, so it counts as no display unless SDL_VIDEODRIVER asked
+    // for it.
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
         !(asked && SDL_strcasecmp(asked, driver) == 0)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        error = std::string("no display: only SDL's ") + driver + " video driver is available";
+        error = noDisplayMessage(nullptr);
         return nullptr;
     }
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());

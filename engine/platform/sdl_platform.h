@@ -31,6 +31,9 @@ public:
     /// clear line ("no display", "OpenGL 3.3 is not available: ..."); never throws.
     static std::unique_ptr<SdlPlatform> create(const WindowOptions& options, std::string& error);
     ~SdlPlatform() override;
+    /// The line for a display that cannot be opened: names DISPLAY and WAYLAND_DISPLAY as set
+    /// ("cannot open the display \":1\" (DISPLAY)"), with SDL's reason when there is one.
+    static std::string noDisplayMessage(const char* sdlError);
 
     bool headless() const override { return false; }
     bool hasGL() const override { return context_ != nullptr; }

@@ -69,7 +69,14 @@ TEST(Platform, NoDisplayGivesOneClearLineNotACrash) {
     EXPECT_EQ(p, nullptr);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(error.find('\n'), std::string::npos);
+    EXPECT_NE(error.find("cannot open the display \":9999\""), std::string::npos) << error;
+    // Without a driver asked for, SDL falls back to a driver with no window: the player is
+    // told which display could not be opened, not which driver was left.
     unsetenv("SDL_VIDEODRIVER");
+    p = SdlPlatform::create(WindowOptions{}, error);
+    EXPECT_EQ(p, nullptr);
+    EXPECT_NE(error.find("cannot open the display \":9999\" (DISPLAY)"), std::string::npos) << error;
+    EXPECT_EQ(error.find("driver"), std::string::npos) << error;
     if (old) setenv("DISPLAY", saved.c_str(), 1);
     else unsetenv("DISPLAY");
 }
