@@ -561,11 +561,13 @@ bool DataParser::reading(const std::string& name) const {
     return std::find(reading_.begin(), reading_.end(), name) != reading_.end();
 }
 
-ParseResult<SceneDesc> DataParser::parseScene(std::string_view text, const std::string& file) {
+ParseResult<SceneDesc> DataParser::parseScene(std::string_view text, const std::string& file,
+                                              const std::function<void(float)>& progress) {
     ParseResult<SceneDesc> r;
     ParserImpl p(*this, file);
     try {
         Json j = p.parseText(text);
+        if (progress) progress(0.f);
         if (!j.is_object()) p.fail("", "expected a scene object {\"objects\": [...]}, got " + kindOf(j));
         auto desc = std::make_shared<SceneDesc>();
         desc->file = file;
@@ -575,8 +577,10 @@ ParseResult<SceneDesc> DataParser::parseScene(std::string_view text, const std::
                 hasObjects = true;
                 if (!v.is_array()) p.fail("/objects", "expected an array of objects, got " + kindOf(v));
                 desc->roots.resize(v.size());
-                for (size_t i = 0; i < v.size(); ++i)
+                for (size_t i = 0; i < v.size(); ++i) {
                     p.parseObject(v[i], "/objects/" + std::to_string(i), desc->roots[i], 0);
+                    if (progress) progress(static_cast<float>(i + 1) / static_cast<float>(v.size()));
+                }
             } else if (k == "name" || (!k.empty() && k[0] == '_')) {
             } else {
                 p.unknownKey(k, jsonPointerAppend("", k), {"objects", "name"});

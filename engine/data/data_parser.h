@@ -4,6 +4,7 @@
 /// returned for a faulty file. Safe on any thread: it reads only the registries and the
 /// template source it is given. See content/README.md for the file format.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,8 +41,11 @@ public:
     /// templates may be null: then any template named by a file is an error.
     explicit DataParser(TemplateSource* templates) : templates_(templates) {}
 
-    /// A scene file: {"objects": [ ... ]}. file is the name used in messages.
-    ParseResult<SceneDesc> parseScene(std::string_view text, const std::string& file);
+    /// A scene file: {"objects": [ ... ]}. file is the name used in messages. progress, when
+    /// given, hears the share of the scene read so far: 0 once the text is parsed, then after
+    /// each root object (with the templates it names) its share of the roots, 1 at the end.
+    ParseResult<SceneDesc> parseScene(std::string_view text, const std::string& file,
+                                      const std::function<void(float)>& progress = {});
     /// A template file: one object ({"name": ..., "components": ..., "children": ...}).
     ParseResult<TemplateDesc> parseTemplate(std::string_view text, const std::string& file,
                                             const std::string& name);

@@ -7,19 +7,21 @@
 
 namespace mk {
 
-ParseResult<SceneDesc> readSceneText(TemplateLibrary& library, std::string_view text, const std::string& file) {
+ParseResult<SceneDesc> readSceneText(TemplateLibrary& library, std::string_view text, const std::string& file,
+                                     const std::function<void(float)>& progress) {
     DataParser parser(&library);
-    return parser.parseScene(text, file);
+    return parser.parseScene(text, file, progress);
 }
 
-ParseResult<SceneDesc> readSceneFile(TemplateLibrary& library, const std::filesystem::path& file) {
+ParseResult<SceneDesc> readSceneFile(TemplateLibrary& library, const std::filesystem::path& file,
+                                     const std::function<void(float)>& progress) {
     std::string text, error;
     if (!readTextFile(file, text, error)) {
         ParseResult<SceneDesc> r;
         r.error = error;
         return r;
     }
-    return readSceneText(library, text, TemplateLibrary::displayPath(file));
+    return readSceneText(library, text, TemplateLibrary::displayPath(file), progress);
 }
 
 bool buildScene(Engine& engine, const SceneDesc& scene, std::string& error) {
@@ -40,8 +42,11 @@ int addDataScene(Engine& engine, const std::string& name) {
     TemplateLibrary* library = &TemplateLibrary::of(engine);
     std::filesystem::path file = library->contentDir() / "scenes" / (name + ".json");
     auto prepare = [library, file](const std::function<void(float)>& progress) -> std::shared_ptr<void> {
+        // Reading the file is the first tenth; its root objects (and the templates they name,
+        // read on first use) share the rest in order.
         progress(0.f);
-        ParseResult<SceneDesc> r = readSceneFile(*library, file);
+        ParseResult<SceneDesc> r =
+            readSceneFile(*library, file, [&progress](float share) { progress(0.1f + 0.9f * share); });
         if (!r.ok()) {
             SceneManager::explainFailure(r.error);
             return nullptr;

@@ -18,9 +18,11 @@ class TemplateLibrary;
 bool readTextFile(const std::filesystem::path& p, std::string& out, std::string& error);
 
 /// Reads and checks a scene file (any thread; templates come from library).
-ParseResult<SceneDesc> readSceneFile(TemplateLibrary& library, const std::filesystem::path& file);
+ParseResult<SceneDesc> readSceneFile(TemplateLibrary& library, const std::filesystem::path& file,
+                                     const std::function<void(float)>& progress = {});
 /// Reads and checks scene text (tests, the fuzzer). file is the name used in messages.
-ParseResult<SceneDesc> readSceneText(TemplateLibrary& library, std::string_view text, const std::string& file);
+ParseResult<SceneDesc> readSceneText(TemplateLibrary& library, std::string_view text, const std::string& file,
+                                     const std::function<void(float)>& progress = {});
 
 /// Builds a checked scene as roots of the current scene. Main thread; the caller holds a
 /// creation batch (the scene manager does). On failure nothing is left and error says why.

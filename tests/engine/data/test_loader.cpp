@@ -71,6 +71,22 @@ TEST_F(LoaderTest, ObjectsTransformsAndEveryValueKind) {
     EXPECT_EQ(a->find("Child")->getComponent<Health>()->team, Team::Blue);
 }
 
+TEST_F(LoaderTest, ReadingASceneReportsItsProgressRootByRoot) {
+    // A loading screen shows this: 0 once the text is parsed, then each root's share.
+    std::vector<float> heard;
+    auto r = readSceneText(*lib, R"({"objects": [{"name": "A"}, {"template": "Soldier"}, {"name": "C"}, {"name": "D"}]})",
+                           "progress.json", [&heard](float p) { heard.push_back(p); });
+    ASSERT_TRUE(r.ok()) << r.error;
+    const std::vector<float> expected = {0.f, 0.25f, 0.5f, 0.75f, 1.f};
+    ASSERT_EQ(heard.size(), expected.size());
+    for (size_t i = 0; i < heard.size(); ++i) EXPECT_FLOAT_EQ(heard[i], expected[i]) << i;
+    // A file that fails part-way stops reporting where it failed.
+    heard.clear();
+    EXPECT_FALSE(readSceneText(*lib, R"({"objects": [{"name": "A"}, {"template": "Nope"}]})", "bad.json",
+                               [&heard](float p) { heard.push_back(p); }).ok());
+    EXPECT_EQ(heard, (std::vector<float>{0.f, 0.5f}));
+}
+
 TEST_F(LoaderTest, TemplatesWithOverridesAndRelativeReferences) {
     load(R"({"objects": [
         {"template": "Soldier", "name": "S1", "transform": {"position": [5, 0, 0]}},
