@@ -167,6 +167,18 @@ Console::Outcome cmdKey(Console& c, const Console::Args& a) {
     });
 }
 
+// What the window manager or the phone does: another window takes the focus, or it comes back.
+Console::Outcome cmdFocus(Console& c, const Console::Args& a) {
+    if (a.size() != 2 || (a[1] != "lost" && a[1] != "gained")) return usage("focus lost|gained");
+    const bool focused = a[1] == "gained";
+    c.queueInput([focused](Input& in) { in.setFocus(focused); });
+    auto stage = std::make_shared<int>(0);
+    return Console::Pending([stage]() -> std::optional<ConsoleReply> {
+        if ((*stage)++ == 0) return std::nullopt;  // one frame sees the change
+        return ConsoleReply::of(nullptr);
+    });
+}
+
 Console::Outcome cmdActive(Console& c, const Console::Args& a) {
     if (a.size() != 2) return usage("active PATH");
     ConsoleReply fail;
@@ -258,6 +270,7 @@ void registerConsoleCommands() {
     Console::addCommand("tap", cmdTap, "tap X Y");
     Console::addCommand("drag", cmdDrag, "drag X1 Y1 X2 Y2 SECONDS");
     Console::addCommand("key", cmdKey, "key NAME");
+    Console::addCommand("focus", cmdFocus, "focus lost|gained");
     Console::addCommand("active", cmdActive, "active PATH", true);
     Console::addCommand("get", cmdGet, "get PATH COMPONENT FIELD", true);
     Console::addCommand("prefs", cmdPrefs, "prefs", true);

@@ -104,4 +104,9 @@ void Input::releaseAll() {
     held_.clear();
 }
 
+void Input::setFocus(bool focused) {
+    if (!focused && focused_) releaseAll();
+    focused_ = focused;
+}
+
 }  // namespace mk

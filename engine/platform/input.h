@@ -55,6 +55,10 @@ public:
     /// The "Jump" button: space on the desktop.
     bool jumpDown() const { return keyDown("space"); }
 
+    /// False while the window has lost the keyboard focus or the app is in the background
+    /// (a phone's home button, another window in front).
+    bool hasFocus() const { return focused_; }
+
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
     /// Converts between bottom-left and top-left origins (the same formula both ways).
@@ -74,6 +78,8 @@ public:
     void keyChanged(std::string_view name, bool pressed);
     /// Releases everything (window lost focus).
     void releaseAll();
+    /// The window lost (false) or got back (true) the focus; losing it releases everything.
+    void setFocus(bool focused);
 
 private:
     Touch* find(int id);
@@ -84,6 +90,7 @@ private:
     float scroll_ = 0;
     std::unordered_set<std::string> held_, down_, up_;
     int width_ = 1280, height_ = 720;
+    bool focused_ = true;
 };
 
 }  // namespace mk

@@ -196,8 +196,14 @@ void SdlPlatform::pollEvents(Engine& engine) {
             case SDL_QUIT: engine.quit(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSize();
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.releaseAll();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    input_.setFocus(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input_.setFocus(true);
                 break;
+            // A phone's app going to the background and coming back.
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND: input_.setFocus(false); break;
+            case SDL_APP_DIDENTERFOREGROUND: input_.setFocus(true); break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 bool down = e.type == SDL_KEYDOWN;

@@ -9,6 +9,7 @@
 #include "game/mission/level.h"
 #include "game/mission/loading_screen.h"
 #include "game/mission/mission_console.h"
+#include "game/mission/mission_focus.h"
 #include "game/mission/mission_launcher.h"
 #include "game/mission/splash.h"
 #include "game/mission/timer.h"
@@ -51,6 +52,8 @@ void registerMission() {
         .method("DisableMiniMap", &GamePlayUI::DisableMiniMap);
 
     registerType<GamePause>("GamePause").base<UIScreen>();
+
+    registerType<MissionFocus>("MissionFocus").field("MuteWithoutFocus", &MissionFocus::MuteWithoutFocus);
 
     registerType<LoadingScreen>("LoadingScreen")
         .base<UIScreen>()

@@ -1,7 +1,12 @@
-// The HUD and the pause screen: the enemy counter, the pause button, resume, and the pause
-// screen's interstitial that only a second of running game time reaches.
+// The HUD and the pause screen: the enemy counter, the pause button, resume, the pause
+// screen's interstitial that only a second of running game time reaches, Esc and the window's
+// focus, and the aiming cross behind the scope.
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/methods.h"
+#include "engine/data/console.h"
+#include "engine/platform/input.h"
+#include "game/mission/mission_focus.h"
 #include "tests/game/mission/mission_fixture.h"
 
 using namespace mk;
@@ -95,6 +100,81 @@ TEST_F(Hud, TheInterstitialShowsWhenTimeRunsOnUnderThePauseScreen) {
     engine.setTimeScale(1.f);
     seconds(1.25f);
     EXPECT_EQ(ads->interstitials, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class HudFocus : public Hud {
+protected:
+    void SetUp() override {
+        Hud::SetUp();
+        AudioSystem::setForceSilent(true);
+        build();
+        focus = ui->gameObject().addComponent<MissionFocus>();
+        frames(2);
+    }
+    void TearDown() override { Input::current().setFocus(true); }
+    // Runs console lines as a script would, between frames.
+    void script(std::vector<std::string> lines) {
+        Console c(engine, [](const std::string& reply) { EXPECT_NE(reply.find("\"ok\":true"), std::string::npos) << reply; });
+        c.pushLines(lines);
+        c.endOfInput();
+        for (int i = 0; i < 100 && c.betweenFrames(); ++i) engine.frame(kDt);
+    }
+    void press(const char* key) { script({std::string("key ") + key}); }
+    MissionFocus* focus = nullptr;
+};
+
+TEST_F(HudFocus, EscPausesAndASecondEscResumes) {
+    press("escape");
+    EXPECT_EQ(gm->gameStatus, GAME_STATUS::PAUSE);
+    EXPECT_TRUE(on(pause));
+    EXPECT_EQ(engine.timeScale(), 0.f);
+    press("escape");
+    EXPECT_EQ(gm->gameStatus, GAME_STATUS::GAME_PLAY);
+    EXPECT_TRUE(on(hud));
+    EXPECT_FALSE(on(pause));
+    EXPECT_EQ(engine.timeScale(), 1.f);
+    // Outside play and pause (a result screen is up) Esc changes nothing.
+    gm->gameStatus = GAME_STATUS::SUCCESS;
+    press("escape");
+    EXPECT_EQ(gm->gameStatus, GAME_STATUS::SUCCESS);
+    EXPECT_FALSE(on(pause));
+}
+
+TEST_F(HudFocus, LosingTheFocusPausesAndMutesUntilItComesBack) {
+    AudioSystem& audio = AudioSystem::of(engine);
+    script({"focus lost"});
+    EXPECT_EQ(gm->gameStatus, GAME_STATUS::PAUSE);
+    EXPECT_TRUE(on(pause));
+    EXPECT_TRUE(timer->IsPause);
+    EXPECT_TRUE(audio.paused());
+    script({"focus gained"});
+    EXPECT_FALSE(audio.paused()) << "the sound comes back with the focus";
+    EXPECT_EQ(gm->gameStatus, GAME_STATUS::PAUSE) << "the player resumes when ready";
+
+    // Sound the settings switched off stays off after the focus returns.
+    pause->OnResumeButton();
+    audio.setPaused(true);
+    Input::current().setFocus(false);
+    frames(1);
+    Input::current().setFocus(true);
+    frames(1);
+    EXPECT_TRUE(audio.paused());
+    EXPECT_FALSE(focus->muting());
+}
+
+TEST_F(HudFocus, TheAimingCrossHidesWhileTheScopeIsUp) {
+    GameObject* cross = engine.createObject("Crosshair", &hud->gameObject());
+    hud->Crosshair = Ref<GameObject>(cross);
+    scope->setActive(true);
+    frames(1);
+    EXPECT_FALSE(cross->activeSelf());
+    scope->setActive(false);
+    frames(1);
+    EXPECT_TRUE(cross->activeSelf());
 }
 
 }  // namespace
