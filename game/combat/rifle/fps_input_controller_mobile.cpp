@@ -143,8 +143,6 @@ void RifleDesktopControls::update() {
         if ((in.keyUp("left shift") || in.keyUp("right shift")) && !in.key("left shift") && !in.key("right shift"))
             guns->HoldBreath(1);
     }
-    if (in.keyDown("escape"))
-        if (MissionHud* hud = MissionHud::current()) hud->OnPauseButton();
 }
 
 }  // namespace mk

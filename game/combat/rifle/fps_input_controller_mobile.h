@@ -60,8 +60,8 @@ private:
 
 /// The desktop's extra controls for the rifle, on the player object beside the input
 /// component: the mouse wheel steps the zoom slider, Space or the right mouse button fire, R
-/// reloads, Shift holds the breath while held, Esc pauses. (The left mouse button already acts
-/// as a finger.) Main thread only.
+/// reloads, Shift holds the breath while held. (Esc belongs to the mission, see MissionFocus;
+/// the left mouse button already acts as a finger.) Main thread only.
 class RifleDesktopControls : public Component {
 public:
     std::string_view typeName() const override { return "RifleDesktopControls"; }

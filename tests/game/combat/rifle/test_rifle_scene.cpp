@@ -140,7 +140,7 @@ TEST_F(RifleScene, TheShopsGunIsEquippedAndTheZoomSliderZoomsAndLabels) {
     EXPECT_FALSE(h->activeGun()->Zooming);
     EXPECT_FALSE(hud->ZoomFocusSign->activeSelf());
 
-    // Esc pauses, as the HUD's pause button does.
+    // Esc pauses (the mission canvas's MissionFocus), as the HUD's pause button does.
     auto replies = console({"key escape"});
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_TRUE(replies[0]["ok"].get<bool>()) << replies[0].dump();
