@@ -1,6 +1,7 @@
 #include "engine/core/preferences.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,7 +124,8 @@ std::string floatText(float f) {
 
 std::string errnoText(int err) { return std::strerror(err); }
 
-/// Reads the whole file. Returns 0 or an errno value (ENOENT when it does not exist).
+/// Reads the whole file. Returns 0 or an errno value (ENOENT when it does not exist, EFBIG when
+/// it holds more than kMaxFileBytes, of which it reads no more than that).
 int readFile(const fs::path& file, std::string& out) {
     out.clear();
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -133,8 +135,16 @@ int readFile(const fs::path& file, std::string& out) {
         ::close(fd);
         return EISDIR;
     }
+    if (st.st_size > static_cast<off_t>(kMaxFileBytes)) {
+        ::close(fd);
+        return EFBIG;
+    }
     char buf[16384];
     for (;;) {
+        if (out.size() > kMaxFileBytes) {  // it grew while being read
+            ::close(fd);
+            return EFBIG;
+        }
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -161,10 +171,25 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
-fs::path tempPathFor(const fs::path& file) {
+/// The temporaries of a write are "<file>.tmp-XXXXXX", created new (never an existing path,
+/// never through a symlink). "<file>.tmp" is the name older versions used.
+fs::path tempPatternFor(const fs::path& file) {
     fs::path tmp = file;
-    tmp += ".tmp";
+    tmp += ".tmp-XXXXXX";
     return tmp;
+}
+
+bool isTempOf(const fs::path& candidate, const fs::path& file) {
+    const std::string name = candidate.filename().string(), base = file.filename().string() + ".tmp";
+    return name == base || (name.size() == base.size() + 7 && name.compare(0, base.size() + 1, base + "-") == 0);
+}
+
+/// Creates a fresh temporary beside file; -1 with errno set when it cannot.
+int createTemp(const fs::path& file, fs::path& tmp) {
+    std::string name = tempPatternFor(file).string();
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) tmp = name;
+    return fd;
 }
 
 fs::path directoryOf(const fs::path& file) {
@@ -176,10 +201,10 @@ fs::path directoryOf(const fs::path& file) {
 /// complete file: write a temporary beside it, make it durable, then rename over the target
 /// (atomic within a directory) and make the rename itself durable. Returns "" or a reason.
 std::string writeAtomically(const fs::path& file, std::string_view data) {
-    const fs::path tmp = tempPathFor(file);
+    fs::path tmp;
     // Plain write() + fsync(): there is no user-space buffer that would need an fflush.
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return "cannot create " + tmp.string() + ": " + errnoText(errno);
+    const int fd = createTemp(file, tmp);
+    if (fd < 0) return "cannot create " + tempPatternFor(file).string() + ": " + errnoText(errno);
     std::string failure;
     if (!writeAll(fd, data))
         failure = "cannot write " + tmp.string() + ": " + errnoText(errno);
@@ -211,15 +236,37 @@ std::string prepareDirectory(const fs::path& file) {
     fs::create_directories(dir, ec);
     if (ec) return "cannot create directory " + dir.string() + ": " + ec.message();
     if (!fs::is_directory(dir, ec)) return dir.string() + " is not a directory";
-    // A temporary left by a write that was killed holds nothing the real file lacks: the
-    // rename is the commit point. Removing it doubles as the write probe.
-    const fs::path tmp = tempPathFor(file);
-    ::unlink(tmp.c_str());
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fs::path tmp;
+    const int fd = createTemp(file, tmp);
     if (fd < 0) return "cannot write in " + dir.string() + ": " + errnoText(errno);
     ::close(fd);
     ::unlink(tmp.c_str());
     return {};
+}
+
+/// A temporary left by a write that was killed holds nothing the real file lacks: the rename is
+/// the commit point. Only the instance holding the lock removes them (another one may be
+/// writing its own right now).
+void removeLeftoverTemps(const fs::path& file) {
+    std::error_code ec;
+    for (fs::directory_iterator it(directoryOf(file), ec), end; !ec && it != end; it.increment(ec))
+        if (isTempOf(it->path(), file)) ::unlink(it->path().c_str());  // a symlink goes, not its target
+}
+
+/// Takes "<file>.lock" for this instance: the fd, -1 when another running game holds it
+/// (busy) or it cannot be had at all.
+int takeLock(const fs::path& file, bool& busy) {
+    busy = false;
+    fs::path lock = file;
+    lock += ".lock";
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        busy = errno == EWOULDBLOCK;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 std::string timestamp() {
@@ -369,27 +416,50 @@ fs::path defaultDataDir() {
 
 Preferences::~Preferences() {
     if (dirty_ && !memoryOnly_) flush();
+    releaseLock();
+}
+
+void Preferences::releaseLock() {
+    if (lockFd_ >= 0) ::close(lockFd_);  // closing drops the flock
+    lockFd_ = -1;
 }
 
 bool Preferences::open(const fs::path& file) {
     if (dirty_ && !memoryOnly_) flush();
+    releaseLock();
     values_.clear();
     dirty_ = false;
     writeFailureLogged_ = false;
+    sharedElsewhere_ = false;
     path_ = file;
-    const std::string problem = prepareDirectory(file);
-    memoryOnly_ = !problem.empty();
+    std::string problem = prepareDirectory(file);
+    if (problem.empty()) {
+        bool busy = false;
+        lockFd_ = takeLock(file, busy);
+        if (busy) sharedElsewhere_ = true;
+        else if (lockFd_ < 0) problem = "cannot lock " + file.string() + ".lock: " + errnoText(errno);
+        else removeLeftoverTemps(file);
+    }
+    memoryOnly_ = !problem.empty() || sharedElsewhere_;
     load();
+    if (sharedElsewhere_) {
+        Log::error("Preferences: " + directoryOf(file).string() +
+                   " is in use by another running copy of the game; this one reads the progress there "
+                   "but keeps its own in memory only (it will not be saved)");
+        return false;
+    }
     if (!problem.empty()) {
         Log::error("Preferences: " + problem + "; progress is kept in memory only (" +
                    file.string() + " will not be saved)");
         return false;
     }
-    return true;
+    return !memoryOnly_;
 }
 
 void Preferences::openInMemory() {
     if (dirty_ && !memoryOnly_) flush();
+    releaseLock();
+    sharedElsewhere_ = false;
     values_.clear();
     path_.clear();
     memoryOnly_ = true;
@@ -402,8 +472,17 @@ void Preferences::load() {
     const int err = readFile(path_, bytes);
     // First run (or, when the directory is unusable, no file to be had): an empty store.
     if (err == ENOENT || err == ENOTDIR) return;
+    if (err == EFBIG) {
+        // No preference file is this big: something else took its place.
+        moveAside("larger than " + std::to_string(kMaxFileBytes) + " bytes");
+        return;
+    }
     if (err != 0) {
-        moveAside("cannot read: " + errnoText(err));
+        // The file may be fine (its permissions changed, a disk error): saving now would replace
+        // the only copy of the progress, so it stays as it is and this session keeps to memory.
+        memoryOnly_ = true;
+        Log::error("Preferences: cannot read " + path_.string() + " (" + errnoText(err) +
+                   "); left it untouched, and progress is kept in memory only (it will not be saved)");
         return;
     }
     ValueMap parsed;

@@ -21,12 +21,20 @@
 /// Entries are sorted by key. Every line ends in '\n', the trailer included, so a file cut off
 /// anywhere fails the trailer or checksum check.
 ///
-/// Safety: flush writes "<file>.tmp" in the same directory, fsyncs it, renames it over the
-/// file and fsyncs the directory, so a crash at any moment leaves the old or the new complete
-/// file. On open, a leftover temporary file is removed; a damaged or unreadable file is moved
-/// aside to "<file>.corrupt-YYYYmmdd-HHMMSS[-N]" with its bytes untouched, one log line names
-/// both paths, and the store starts empty. If the directory cannot be created or written the
-/// store runs memory-only for the session (one log line) and the game goes on.
+/// Safety: flush writes a new "<file>.tmp-XXXXXX" in the same directory (created fresh, never
+/// through a symlink), fsyncs it, renames it over the file and fsyncs the directory, so a crash
+/// at any moment leaves the old or the new complete file. A file larger than kMaxFileBytes is
+/// never read. On open:
+///  - the store takes "<file>.lock" (flock) for as long as it is open. When another running game
+///    holds it, this store reads the values but runs memory-only (one log line), so neither
+///    instance loses the other's progress;
+///  - leftover temporaries of killed writes are removed (by the lock holder only);
+///  - a damaged file (bad bytes, too large) is moved aside to "<file>.corrupt-YYYYmmdd-HHMMSS[-N]"
+///    with its bytes untouched, one log line names both paths, and the store starts empty;
+///  - a file that exists but cannot be read (permissions, a disk error) is left untouched and
+///    the store runs memory-only (one log line), since saving would replace it.
+/// If the directory cannot be created or written the store runs memory-only for the session
+/// (one log line) and the game goes on.
 
 #include <cstdint>
 #include <filesystem>
@@ -41,6 +49,8 @@ namespace mk {
 
 /// Name of the preference file inside the data directory.
 inline constexpr const char* kPreferencesFileName = "prefs.dat";
+/// The largest preference file read (a full game's progress is a few kilobytes).
+inline constexpr std::size_t kMaxFileBytes = 4u << 20;
 
 /// Where the game keeps its data: $XDG_DATA_HOME/marksman when XDG_DATA_HOME is set and not
 /// empty, else $HOME/.local/share/marksman, else ./marksman-data. The directory is not created.
@@ -59,8 +69,8 @@ public:
     /// Flushes any pending changes to the current file, then loads file (creating its directory
     /// if needed). Returns true when the store is backed by file, including when file was
     /// missing (empty store) or damaged (moved aside, empty store). Returns false, and goes
-    /// memory-only with one log line, when the directory cannot be created or written; values
-    /// that could be read from an existing file are still loaded in that case.
+    /// memory-only with one log line, when the directory cannot be created or written, when
+    /// another running game has it (values are still loaded) or when the file cannot be read.
     bool open(const std::filesystem::path& file);
     /// Drops the file link and every value: an empty memory-only store (tests, tools).
     void openInMemory();
@@ -101,6 +111,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
     /// True when changes are not being saved to disk.
     bool memoryOnly() const { return memoryOnly_; }
+    /// True when another running game holds the file (this store is memory-only).
+    bool sharedElsewhere() const { return sharedElsewhere_; }
 
 private:
     using Value = std::variant<int32_t, float, std::string>;
@@ -108,12 +120,15 @@ private:
     void set(std::string_view key, Value value);
     void load();
     void moveAside(const std::string& reason);
+    void releaseLock();
 
     std::map<std::string, Value, std::less<>> values_;
     std::filesystem::path path_;
     bool memoryOnly_ = true;
     bool dirty_ = false;
     bool writeFailureLogged_ = false;
+    bool sharedElsewhere_ = false;
+    int lockFd_ = -1;  ///< holds the flock on "<file>.lock" while open
 };
 
 }  // namespace mk

@@ -236,7 +236,7 @@ TEST_F(PrefsTest, KilledWriterLeavesACompleteVersion) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself, status " << status;
 
-        if (fs::exists(fs::path(file_.string() + ".tmp"))) ++leftoverTemps;
+        if (!filesWith(".tmp").empty()) ++leftoverTemps;
         Preferences p;
         ASSERT_TRUE(p.open(file_));
         ASSERT_TRUE(Log::all().empty()) << "round " << round << ": " << Log::all().front();
@@ -247,7 +247,7 @@ TEST_F(PrefsTest, KilledWriterLeavesACompleteVersion) {
         ASSERT_EQ(p.getFloat("half"), static_cast<float>(v) * 0.5f);
         ASSERT_GE(v, lastVersion) << "an older version came back";
         lastVersion = v;
-        ASSERT_FALSE(fs::exists(fs::path(file_.string() + ".tmp"))) << "leftover not removed";
+        ASSERT_TRUE(filesWith(".tmp").empty()) << "leftover not removed";
     }
     EXPECT_TRUE(filesWith("corrupt").empty());
     EXPECT_GT(lastVersion, 0) << "the writer never got to write";
@@ -332,10 +332,111 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndStoreStartsEmpty) {
         // The fresh store is fully usable.
         p.setInt("level", 1);
         ASSERT_TRUE(p.flush());
+        p.openInMemory();  // closes the file (and its lock) for the next open
         Preferences again;
         ASSERT_TRUE(again.open(file_));
         EXPECT_EQ(again.getInt("level"), 1);
     }
+}
+
+// A file far too big to be preferences is never read whole (a 2 GB file once took 2 GB of
+// memory on every start): it is moved aside untouched like any damaged file.
+TEST_F(PrefsTest, AHugeFileIsNotReadAndIsMovedAside) {
+    {
+        std::ofstream(file_) << "marksman-prefs 1\n";
+    }
+    fs::resize_file(file_, 3ull << 30);  // sparse: no disk space, and no memory if not read
+    Preferences p;
+    EXPECT_TRUE(p.open(file_));
+    EXPECT_TRUE(p.entries().empty());
+    const auto aside = filesWith(".corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fs::file_size(aside[0]), 3ull << 30);
+    EXPECT_TRUE(Log::contains("larger than")) << Log::all().front();
+    p.setInt("level", 2);
+    EXPECT_TRUE(p.flush());
+}
+
+// A file that is there but cannot be read may hold good progress: it stays as it is, the
+// player is told, and this session keeps its progress in memory.
+TEST_F(PrefsTest, AFileThatCannotBeReadIsLeftUntouched) {
+    fs::create_directory(file_);  // reading fails (EISDIR) even for root
+    std::ofstream(file_ / "inside") << "kept";
+    Preferences p;
+    EXPECT_FALSE(p.open(file_));
+    EXPECT_TRUE(p.memoryOnly());
+    EXPECT_TRUE(filesWith(".corrupt-").empty());
+    EXPECT_EQ(readBytes(file_ / "inside"), "kept");
+    ASSERT_EQ(Log::all().size(), 1u);
+    EXPECT_TRUE(Log::contains("left it untouched")) << Log::all().front();
+    p.setInt("level", 3);
+    EXPECT_FALSE(p.flush());
+    EXPECT_TRUE(fs::is_directory(file_));
+
+    if (::geteuid() != 0) {  // permissions mean nothing to root
+        fs::remove_all(file_);
+        {
+            Preferences w;
+            ASSERT_TRUE(w.open(file_));
+            w.setInt("level", 7);
+            ASSERT_TRUE(w.flush());
+        }
+        const std::string bytes = readBytes(file_);
+        fs::permissions(file_, fs::perms::none);
+        Preferences q;
+        EXPECT_FALSE(q.open(file_));
+        fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(readBytes(file_), bytes);
+        EXPECT_TRUE(filesWith(".corrupt-").empty());
+    }
+}
+
+// The temporary file of a save is created new: a symlink planted where the old fixed name was
+// never redirects the write.
+TEST_F(PrefsTest, ASavesTemporaryFileNeverFollowsASymlink) {
+    const fs::path victim = dir_ / "victim";
+    writeBytes(victim, "do not touch");
+    Preferences p;
+    ASSERT_TRUE(p.open(file_));
+    fs::create_symlink(victim, file_.string() + ".tmp");
+    p.setInt("level", 4);
+    ASSERT_TRUE(p.flush());
+    EXPECT_EQ(readBytes(victim), "do not touch");
+    EXPECT_FALSE(fs::is_symlink(file_));
+    p.openInMemory();
+    Preferences again;
+    ASSERT_TRUE(again.open(file_));
+    EXPECT_EQ(again.getInt("level"), 4);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(file_.string() + ".tmp")))) << "the lock holder clears it";
+    EXPECT_EQ(readBytes(victim), "do not touch");
+}
+
+// Two games on one data directory: the second one sees the progress, keeps its own in memory
+// and says so; the first one's saves all arrive.
+TEST_F(PrefsTest, ASecondGameOnTheSameDirectoryKeepsItsProgressInMemory) {
+    std::optional<Preferences> first(std::in_place), second(std::in_place);
+    ASSERT_TRUE(first->open(file_));
+    first->setInt("level", 5);
+    ASSERT_TRUE(first->flush());
+
+    EXPECT_FALSE(second->open(file_));
+    EXPECT_TRUE(second->memoryOnly());
+    EXPECT_TRUE(second->sharedElsewhere());
+    EXPECT_EQ(second->getInt("level"), 5);
+    ASSERT_EQ(Log::all().size(), 1u);
+    EXPECT_TRUE(Log::contains("in use by another running copy")) << Log::all().front();
+    second->setInt("level", 1);
+    EXPECT_FALSE(second->flush());
+
+    for (int v = 6; v < 9; ++v) {
+        first->setInt("level", v);
+        ASSERT_TRUE(first->flush());
+    }
+    second.reset();
+    first.reset();
+    Preferences next;
+    ASSERT_TRUE(next.open(file_)) << "the lock went with the first game";
+    EXPECT_EQ(next.getInt("level"), 8);
 }
 
 TEST_F(PrefsTest, SecondDamageInTheSameSecondGetsItsOwnName) {
