@@ -252,7 +252,7 @@ void Autoplay::act(Engine& e) {
         for (int i = 0; i < g.childCount(); ++i) self(self, *g.child(i));
     };
     e.forEachRoot([&](GameObject& r) { readBullets(readBullets, r); });
-    if (AS_Environment* env = AS_SniperKit::Environment.get()) cfg_.wind = env->WindSpeed;
+    if (AS_Environment* env = AS_SniperKit::of(e).Environment.get()) cfg_.wind = env->WindSpeed;
     Vec3 g{};
     if (cfg_.bulletDrop)
         if (PhysicsWorld* w = PhysicsWorld::find(e)) g = w->gravity();

@@ -54,7 +54,7 @@ void AS_Bullet::launch() {
     if (launched_) return;
     launched_ = true;
     Engine& e = gameObject().engine();
-    if (AS_Environment* env = AS_SniperKit::Environment.get()) WindSpeed = env->WindSpeed;
+    if (AS_Environment* env = AS_SniperKit::of(gameObject().engine()).Environment.get()) WindSpeed = env->WindSpeed;
 
     body_ = Ref<Rigidbody>(gameObject().getComponent<Rigidbody>());
     targetLocked.reset();

@@ -4,8 +4,13 @@
 
 namespace mk {
 
+AS_SniperKit& AS_SniperKit::of(Engine& engine) {
+    return *engine.systemOr<AS_SniperKit>([] { return std::make_unique<AS_SniperKit>(); });
+}
+
 void AS_SniperManager::awake() {
-    AS_SniperKit::Environment = Ref<AS_Environment>(gameObject().engine().findObjectOfType<AS_Environment>());
+    Engine& engine = gameObject().engine();
+    AS_SniperKit::of(engine).Environment = Ref<AS_Environment>(engine.findObjectOfType<AS_Environment>());
 }
 
 }  // namespace mk

@@ -1,9 +1,10 @@
 #pragma once
 /// The scene's wind for the player's bullets: AS_Environment holds it (scene data, no
-/// behaviour), the scene's AS_SniperManager stores it in AS_SniperKit::Environment at its
+/// behaviour), the scene's AS_SniperManager stores it in its engine's AS_SniperKit at its
 /// creation, and every bullet copies the wind from there at launch. Main thread only.
 
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
@@ -15,16 +16,19 @@ public:
     Vec3 WindSpeed{};  ///< metres per second², added to a bullet's velocity each second
 };
 
-/// The static holder of the scene's environment (empty once that scene is gone).
-class AS_SniperKit {
+/// One engine's holder of its scene's environment (empty once that scene is gone). It lives on
+/// the engine, so a second engine in the process never sees the first one's wind.
+class AS_SniperKit : public EngineSystem {
 public:
-    static inline Ref<AS_Environment> Environment;
+    Ref<AS_Environment> Environment;
+    /// The engine's kit, made on first use.
+    static AS_SniperKit& of(Engine& engine);
 };
 
 class AS_SniperManager : public Component {
 public:
     std::string_view typeName() const override { return "AS_SniperManager"; }
-    /// Creation step: AS_SniperKit::Environment := the scene's environment, or none.
+    /// Creation step: the engine's AS_SniperKit::Environment := the scene's environment, or none.
     void awake() override;
 };
 

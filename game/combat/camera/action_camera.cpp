@@ -17,9 +17,18 @@
 
 namespace mk {
 
-float AS_ActionCamera::initialFixedTimeStep = 1.f;
-
 namespace {
+
+// The physics step at time scale 1, kept on the engine: the camera scales the step with the
+// time and needs the unscaled one back, and an engine that comes later in the process may run
+// another step.
+struct UnscaledStep : EngineSystem {
+    float step = 1.f;
+    bool known = false;
+    static UnscaledStep& of(Engine& e) {
+        return *e.systemOr<UnscaledStep>([] { return std::make_unique<UnscaledStep>(); });
+    }
+};
 
 // Below this the physics step would be so short that a frame needs thousands of them.
 constexpr float kMinFixedStep = 1.0e-4f;
@@ -54,13 +63,15 @@ void AS_ActionCamera::start() {
     Camera* cam = gameObject().getComponent<Camera>();
     MainCamera = cam;
     if (cam) fovTemp = cam->fieldOfView;
-    static bool stepKnown = false;
-    if (!stepKnown) {
-        initialFixedTimeStep = gameObject().engine().time().fixedDeltaTime;
-        stepKnown = true;
+    Engine& e = gameObject().engine();
+    if (UnscaledStep& s = UnscaledStep::of(e); !s.known) {
+        s.step = e.time().fixedDeltaTime;
+        s.known = true;
     }
     cameraPosition = transform().position();
 }
+
+float AS_ActionCamera::initialFixedTimeStep(Engine& engine) { return UnscaledStep::of(engine).step; }
 
 bool AS_ActionCamera::ownsTime() const {
     // The pause screen and the end-of-mission screens own the time scale outside GAME_PLAY.
@@ -70,7 +81,7 @@ bool AS_ActionCamera::ownsTime() const {
 void AS_ActionCamera::setTimeScale(float s) {
     Engine& e = gameObject().engine();
     e.setTimeScale(s);
-    e.time().fixedDeltaTime = std::max(initialFixedTimeStep * e.timeScale(), kMinFixedStep);
+    e.time().fixedDeltaTime = std::max(UnscaledStep::of(e).step * e.timeScale(), kMinFixedStep);
 }
 
 void AS_ActionCamera::update() {

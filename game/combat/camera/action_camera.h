@@ -96,8 +96,9 @@ public:
     Vec3 TargetPoint{};                 ///< the target's body (its hit zone, then the hit point)
     bool HasTargetPoint = false;
 
-    /// The unscaled physics step (set by the first camera that starts).
-    static float initialFixedTimeStep;
+    /// The engine's unscaled physics step: recorded on the engine by the first bullet camera
+    /// that starts in it (1 before any has).
+    static float initialFixedTimeStep(Engine& engine);
 
     // --- interface ---
     /// The preset for the next bullet: entry 1 while fewer than 2 enemies remain, else entry 0.

@@ -75,7 +75,6 @@ protected:
         game::registerAll();
         TemplateLibrary::of(engine).setContentDir(MK_BINARY_DIR "/no-content-here");
         g_struck = &struck;
-        AS_SniperKit::Environment.reset();
         PhysicsWorld::of(engine);
         engine.frame(0.02f);
     }
@@ -202,7 +201,7 @@ TEST_F(BulletTest, WindDriftsTheBulletOneUnitPerSecondSquared) {
     GameObject* env = engine.createObject("Environment");
     env->addComponent<AS_Environment>()->WindSpeed = {1, 0, 0};
     env->addComponent<AS_SniperManager>();
-    ASSERT_TRUE(AS_SniperKit::Environment);
+    ASSERT_TRUE(AS_SniperKit::of(engine).Environment);
     AS_Bullet* b = fire();
     b->LifeTime = 10;
     run(1.f);
@@ -252,6 +251,30 @@ TEST_F(BulletTest, BodyZoneScalesTheDamageAndFindsTheDamageOnItsRoot) {
     EXPECT_EQ(damage->hits[0].damage, 27) << "11 × 2.5, truncated";
     EXPECT_EQ(damage->hits[0].suffix, 3);
     EXPECT_NEAR(damage->hits[0].distance, 49.75f, 0.05f);
+}
+
+// The wind lives on the engine: a second engine in the process flies in its own scene's air,
+// not in the wind of the first engine's scene.
+TEST(BulletEngines, ASecondEngineDoesNotFlyInTheFirstEnginesWind) {
+    Engine first;
+    PhysicsWorld::of(first);
+    GameObject* env = first.createObject("Environment");
+    env->addComponent<AS_Environment>()->WindSpeed = {5, 0, 0};
+    env->addComponent<AS_SniperManager>();
+    first.frame(0.02f);
+    ASSERT_TRUE(AS_SniperKit::of(first).Environment);
+
+    Engine second;  // current from here on
+    PhysicsWorld::of(second);
+    second.frame(0.02f);
+    GameObject* g = second.createObject("bullet");
+    g->setTag("bullet");
+    g->addComponent<Rigidbody>()->setUseGravity(false);
+    auto* b = g->addComponent<AS_Bullet>();
+    PhysicsWorld::of(second).syncTransforms();
+    b->launch();
+    EXPECT_EQ(b->WindSpeed, Vec3{});
+    EXPECT_FALSE(AS_SniperKit::of(second).Environment);
 }
 
 }  // namespace

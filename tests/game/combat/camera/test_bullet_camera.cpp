@@ -82,7 +82,7 @@ TEST_F(BulletCamera, TheFollowShotSlowsTimeForSevenRealSecondsThenHandsBack) {
     EXPECT_TRUE(own->enabled());
     EXPECT_FALSE(scopeCam->enabled());
     EXPECT_FALSE(hud->ZoomFocusSign->activeSelf());
-    EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime, AS_ActionCamera::initialFixedTimeStep * 0.05f);
+    EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime, AS_ActionCamera::initialFixedTimeStep(engine) * 0.05f);
     // The HUD is faded out and takes no touches while the camera has the screen.
     const CanvasGroup* hudFade = hud->gameObject().getComponent<CanvasGroup>();
     ASSERT_NE(hudFade, nullptr);
@@ -102,7 +102,7 @@ TEST_F(BulletCamera, TheFollowShotSlowsTimeForSevenRealSecondsThenHandsBack) {
     runUntil(start + 7.25f);
     EXPECT_FALSE(cam->InAction);
     EXPECT_FLOAT_EQ(engine.timeScale(), 1.f);
-    EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime, AS_ActionCamera::initialFixedTimeStep);
+    EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime, AS_ActionCamera::initialFixedTimeStep(engine));
     EXPECT_TRUE(scopeCam->enabled());
     EXPECT_FALSE(own->enabled());
     EXPECT_EQ(hudFade->alpha, 1.f);
@@ -188,7 +188,7 @@ TEST_F(BulletCamera, ACameraSwitchedOffMidShotGivesBackTimeAndTheScope) {
     cam->gameObject().setActive(false);
     EXPECT_FLOAT_EQ(engine.timeScale(), 1.f);
     EXPECT_TRUE(scopeCam->enabled());
-    EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime, AS_ActionCamera::initialFixedTimeStep);
+    EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime, AS_ActionCamera::initialFixedTimeStep(engine));
 }
 
 // The lens never ends up inside the world: a wall between the bullet and the wanted spot pulls
@@ -262,6 +262,25 @@ TEST_F(Damage, TheShippedCameraRigAndPopupsLoad) {
         EXPECT_EQ(g->parent(), canvas);
         for (int i = 0; i < 8; ++i) engine.frame(0.25f);  // gone after 1.5 s of real time
         EXPECT_FALSE(g);
+    }
+}
+
+// Two engines one after the other in one process, each with its own physics step: the bullet
+// camera slows and restores the step of its own engine, never the step of the engine before.
+TEST(BulletCameraEngines, EachEngineSlowsAndRestoresItsOwnPhysicsStep) {
+    for (const float step : {0.02f, 1.f / 60, 0.005f}) {
+        SCOPED_TRACE(step);
+        Engine engine;
+        engine.time().fixedDeltaTime = step;
+        GameObject* g = engine.createObject("BulletCamera");
+        g->addComponent<Camera>()->setEnabled(false);
+        auto* cam = g->addComponent<AS_ActionCamera>();
+        engine.frame(1.f / 60);
+        EXPECT_FLOAT_EQ(AS_ActionCamera::initialFixedTimeStep(engine), step);
+        cam->TimeSetNow(0.5f);
+        EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime, step * 0.5f);
+        cam->TimeSetNow(1.f);
+        EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime, step);
     }
 }
 
