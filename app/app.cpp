@@ -207,7 +207,9 @@ int run(const Options& options) {
         if (o.frames >= 0 && frames >= o.frames) break;
         if (o.quitAfter >= 0 && elapsed >= o.quitAfter) break;
         // Script commands run between frames; the run ends after quit or the last command.
-        if (console && !console->betweenFrames()) break;
+        // Headless, frames run only for commands: waiting for the next line of standard input
+        // sleeps instead of spinning through frames.
+        if (console && !console->betweenFrames(headless)) break;
         float delta = step;
         if (!headless) {
             auto now = Clock::now();

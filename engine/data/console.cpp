@@ -125,18 +125,27 @@ Console::Console(Engine& engine, std::function<void(const std::string&)> out)
 Console::~Console() = default;
 
 void Console::pushLine(std::string line) {
-    std::lock_guard lock(linesMutex_);
-    lines_.push_back(std::move(line));
+    {
+        std::lock_guard lock(linesMutex_);
+        lines_.push_back(std::move(line));
+    }
+    linesCame_.notify_one();
 }
 
 void Console::pushLines(const std::vector<std::string>& lines) {
-    std::lock_guard lock(linesMutex_);
-    lines_.insert(lines_.end(), lines.begin(), lines.end());
+    {
+        std::lock_guard lock(linesMutex_);
+        lines_.insert(lines_.end(), lines.begin(), lines.end());
+    }
+    linesCame_.notify_one();
 }
 
 void Console::endOfInput() {
-    std::lock_guard lock(linesMutex_);
-    inputEnded_ = true;
+    {
+        std::lock_guard lock(linesMutex_);
+        inputEnded_ = true;
+    }
+    linesCame_.notify_one();
 }
 
 void Console::queueInput(std::function<void(Input&)> event) {
@@ -276,7 +285,7 @@ void Console::runLine(const std::string& raw) {
     else pending_ = std::move(o.pending);
 }
 
-bool Console::betweenFrames() {
+bool Console::betweenFrames(bool waitForInput) {
     if (pending_) {
         std::optional<ConsoleReply> r = pending_();
         if (!r) return true;
@@ -286,7 +295,8 @@ bool Console::betweenFrames() {
     while (!quit_) {
         std::string line;
         {
-            std::lock_guard lock(linesMutex_);
+            std::unique_lock lock(linesMutex_);
+            if (waitForInput) linesCame_.wait(lock, [this] { return !lines_.empty() || inputEnded_; });
             if (lines_.empty()) return !inputEnded_;
             line = std::move(lines_.front());
             lines_.pop_front();

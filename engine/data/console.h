@@ -20,6 +20,7 @@
 /// Main thread only, except pushLine, which any thread may call (the stdin reader).
 
 #include <cstdint>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
@@ -78,8 +79,10 @@ public:
 
     /// Runs commands until one needs frames or the input runs dry. Call before each frame.
     /// Returns false when the run should end: after quit, or when every line has run and the
-    /// input has ended.
-    bool betweenFrames();
+    /// input has ended. waitForInput: when no command is running and no line has come yet,
+    /// sleep until one comes (or the input ends) instead of letting a frame run: a headless run
+    /// reading standard input neither spins nor lets game time pass between commands.
+    bool betweenFrames(bool waitForInput = false);
     /// Runs one line now (tests); a command that needs frames stays pending.
     void runLine(const std::string& line);
 
@@ -117,6 +120,7 @@ private:
     Engine& engine_;
     std::function<void(const std::string&)> out_;
     std::mutex linesMutex_;
+    std::condition_variable linesCame_;
     std::deque<std::string> lines_;
     bool inputEnded_ = false;
     Pending pending_;

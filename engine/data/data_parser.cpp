@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -122,7 +124,43 @@ public:
             std::string what = e.what();
             if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
             throw Failure{file_ + ": malformed JSON: " + what};
+        } catch (const Json::out_of_range&) {
+            // The library's text ("number overflow parsing '1e309'") names no place: find it.
+            throw Failure{file_ + ": " + numberOutOfRange(text)};
         }
+    }
+
+    // Where the first number too large for a double is, and what it is.
+    static std::string numberOutOfRange(std::string_view text) {
+        size_t line = 1;
+        bool inString = false;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '\n') ++line;
+            if (inString) {
+                if (c == '\\') ++i;
+                else if (c == '"') inString = false;
+                continue;
+            }
+            if (c == '"') inString = true;
+            if (c != '-' && (c < '0' || c > '9')) continue;
+            size_t end = i;
+            while (end < text.size() && std::strchr("+-.eE0123456789", text[end])) ++end;
+            const std::string number(text.substr(i, end - i));
+            if (!std::isfinite(std::strtod(number.c_str(), nullptr)))
+                return "line " + std::to_string(line) + ": the number " + number + " is out of range";
+            i = end - 1;
+        }
+        return "a number is out of range";
+    }
+
+    // One load creates at most DataParser::kMaxObjects objects (templates inside templates
+    // multiply quickly: six levels of ten are a million).
+    void count(size_t objects, const std::string& path) {
+        made_ += objects;
+        if (made_ > DataParser::kMaxObjects)
+            fail(path, "this would create more than " + std::to_string(DataParser::kMaxObjects) +
+                           " objects, the most one file may make (templates inside templates multiply)");
     }
 
     // --- objects --------------------------------------------------------------------------
@@ -136,6 +174,7 @@ public:
             expandTemplate(j, path, out, depth);
             return;
         }
+        count(1, path);
         static const std::vector<std::string> keys = {"name",      "tag",        "layer",   "active",
                                                       "transform", "components", "children"};
         for (auto& [k, v] : j.items()) {
@@ -238,6 +277,7 @@ public:
         std::string err;
         auto t = parser_.templates_->getTemplate(name, parser_, err);
         if (!t) fail(tp, "cannot use template \"" + name + "\": " + err);
+        count(t->objectCount, path);
         const std::string keepWhere = out.where;
         out = t->root;
         out.anchor = true;
@@ -555,6 +595,7 @@ public:
 private:
     DataParser& parser_;
     std::string file_;
+    size_t made_ = 0;  ///< objects this file creates so far, its templates' included
 };
 
 bool DataParser::reading(const std::string& name) const {

@@ -57,6 +57,8 @@ public:
     /// from exhausting the stack.
     static constexpr int kMaxDepth = 64;
     static constexpr int kMaxTemplateDepth = 16;
+    /// The most objects one scene or template file may create, its templates' objects included.
+    static constexpr size_t kMaxObjects = 100000;
 
 private:
     friend class ParserImpl;

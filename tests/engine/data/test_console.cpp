@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -163,6 +165,28 @@ TEST_F(ConsoleTest, HostileLinesGiveOneLineEachAndTheRunGoesOn) {
     EXPECT_EQ(r[10]["line"], 15);
     EXPECT_FALSE(engine.quitRequested());
     EXPECT_EQ(status, 1);
+}
+
+// Lines from another thread (standard input): waiting for the next one sleeps instead of running
+// frames, so the frames a run takes are the ones its commands ask for.
+TEST_F(ConsoleTest, WaitingForInputRunsNoFrames) {
+    Console console(engine, [this](const std::string& s) { out.push_back(s); });
+    std::thread reader([&console] {
+        for (const char* line : {"frames 2", "frames 3"}) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            console.pushLine(line);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        console.endOfInput();
+    });
+    while (console.betweenFrames(true)) {
+        engine.frame(1.f / 60.f);
+        ++frames;
+    }
+    reader.join();
+    EXPECT_EQ(frames, 5);
+    EXPECT_EQ(out.size(), 2u);
+    EXPECT_EQ(console.exitStatus(), 0);
 }
 
 TEST_F(ConsoleTest, GameCodeAddsCommands) {

@@ -25,6 +25,13 @@ protected:
         lib->addSource("Soldier", R"({"components": {"Health": {}}, "children": [{"name": "Body"}]})");
         lib->addSource("Broken", R"({"components": {"Health": {"hp": "lots"}}})");
         lib->addSource("Loop", R"({"children": [{"template": "Loop"}]})");
+        // Each holds ten of the one before: Fan6 would be a million objects.
+        lib->addSource("Fan0", "{}");
+        for (int i = 1; i <= 6; ++i) {
+            std::string ten;
+            for (int k = 0; k < 10; ++k) ten += std::string(k ? ", " : "") + "{\"template\": \"Fan" + std::to_string(i - 1) + "\"}";
+            lib->addSource("Fan" + std::to_string(i), "{\"children\": [" + ten + "]}");
+        }
     }
     Engine engine;
     TemplateLibrary* lib = nullptr;
@@ -98,6 +105,10 @@ TEST_F(ErrorTest, EachFaultIsReportedWithFilePathAndExpectation) {
          "/objects/0/components/Health/mesh: no mesh named \"Rifel\" (did you mean Rifle?)"},
         {"bad template name", R"({"objects": [{"template": "../etc/passwd"}]})", "is not a template name"},
         {"template name climbing out", R"({"objects": [{"template": "ragdolls/../../x"}]})", "is not a template name"},
+        {"number out of range", "{\"objects\": [{\"name\": \"1e999\",\n \"transform\": {\"position\": [1, -1e309, 0]}}]}",
+         "bad.json: line 2: the number -1e309 is out of range"},
+        {"templates multiplying", R"({"objects": [{"template": "Fan6"}]})",
+         "objects, the most one file may make (templates inside templates multiply)"},
         {"deep nesting", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
                          "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
                          "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
