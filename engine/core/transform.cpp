@@ -31,11 +31,14 @@ void Transform::updateCache() const {
 }
 
 void Transform::setLocalPosition(Vec3 p) {
+    if (p == localPos_) return;
     localPos_ = p;
     markDirty();
 }
 void Transform::setLocalRotation(const Quat& q) {
-    localRot_ = q.normalized();
+    const Quat local = q.normalized();
+    if (local == localRot_) return;
+    localRot_ = local;
     markDirty();
 }
 void Transform::setLocalScale(Vec3 s) {
@@ -68,19 +71,20 @@ Vec3 Transform::lossyScale() const {
     return worldScale_;
 }
 
+// Setting what is already there leaves the cached world matrices of the whole subtree valid
+// (a soldier standing still re-sets its facing every frame).
 void Transform::setPosition(Vec3 p) {
-    if (GameObject* par = owner_->parent_)
-        localPos_ = par->transform_.worldToLocal().transformPoint(p);
-    else
-        localPos_ = p;
+    const Vec3 local = owner_->parent_ ? owner_->parent_->transform_.worldToLocal().transformPoint(p) : p;
+    if (local == localPos_) return;
+    localPos_ = local;
     markDirty();
 }
 
 void Transform::setRotation(const Quat& q) {
-    if (GameObject* par = owner_->parent_)
-        localRot_ = (par->transform_.rotation().inverse() * q).normalized();
-    else
-        localRot_ = q.normalized();
+    const Quat local = owner_->parent_ ? (owner_->parent_->transform_.rotation().inverse() * q).normalized()
+                                       : q.normalized();
+    if (local == localRot_) return;
+    localRot_ = local;
     markDirty();
 }
 

@@ -18,6 +18,18 @@ bool blocks(const CharacterController& self, const Collider* c, PhysicsWorld& w)
     return w.pairAllowed(self, *c);
 }
 
+// Broadphase-level skip of what can never block: the capsule itself and colliders that are
+// their own Bullet objects (static shapes, other capsules) which blocks() turns away. Testing
+// the shapes first would be wasted, and costly: the soldier's own hit zones sit inside its
+// capsule, so every query would solve their penetration for nothing. Parts of bodies are
+// judged per part once met.
+bool mayBlock(const CharacterController& self, const btBroadphaseProxy* proxy, PhysicsWorld& w) {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o == self.collisionObject()) return false;
+    if (o->getUserIndex() != bt::kCollider) return true;
+    return blocks(self, static_cast<const Collider*>(o->getUserPointer()), w);
+}
+
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     const CharacterController* self = nullptr;
     PhysicsWorld* world = nullptr;
@@ -25,9 +37,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     btVector3 normal{0, 0, 0};
     bool hit = false;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return static_cast<const btCollisionObject*>(proxy->m_clientObject) != self->collisionObject();
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return mayBlock(*self, proxy, *world); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
         Collider* c = PhysicsWorld::colliderOf(r.m_hitCollisionObject, part);
@@ -46,12 +56,45 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+// Counts the blocking shapes whose boxes meet a box, and notes one placed or moved after a tick.
+struct NeighbourCount : btBroadphaseAabbCallback {
+    const CharacterController* self = nullptr;
+    PhysicsWorld* world = nullptr;
+    uint64_t since = 0;
+    uint32_t count = 0;
+    bool moved = false;
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self->collisionObject()) return true;
+        uint64_t changedAt = 0;
+        if (o->getUserIndex() == bt::kCollider) {
+            auto* c = static_cast<const Collider*>(o->getUserPointer());
+            if (!blocks(*self, c, *world)) return true;
+            changedAt = c->changedAt();
+        } else if (o->getUserIndex() == bt::kBody) {
+            auto* rb = static_cast<const Rigidbody*>(o->getUserPointer());
+            bool blocking = false;
+            for (const Collider* c : rb->colliders()) blocking = blocking || blocks(*self, c, *world);
+            if (!blocking) return true;
+            changedAt = rb->changedAt();
+        } else {
+            return true;
+        }
+        ++count;
+        if (changedAt > since) moved = true;
+        return !moved;
+    }
+};
+
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     const CharacterController* self = nullptr;
     PhysicsWorld* world = nullptr;
     btVector3 push{0, 0, 0};
     float deepest = 0;
     btVector3 deepestNormal{0, 0, 0};
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return mayBlock(*self, proxy, *world); }
 
     btScalar addSingleResult(btManifoldPoint& pt, const btCollisionObjectWrapper* a, int, int ia,
                              const btCollisionObjectWrapper* b, int, int ib) override {
@@ -100,11 +143,39 @@ void CharacterController::place(Vec3 capsuleCentreWorld) {
     Vec3 offset = t.transformPoint(center_) - t.position();
     t.setPosition(capsuleCentreWorld - offset);
     if (btCollisionObject* o = collisionObject()) {
+        // Others meet a capsule by its centre and axis only; a turn about its axis is no change.
+        const btTransform& was = o->getWorldTransform();
+        const bool changed = bt::vec(was.getOrigin()) != capsuleCentreWorld ||
+                             bt::vec(was.getBasis().getColumn(1)) != t.rotation() * Vec3::up();
         o->setWorldTransform(bt::xform(capsuleCentreWorld, t.rotation()));
         syncedPos_ = t.position();
         syncedRot_ = t.rotation();
+        if (changed) changedAt_ = world_->nextChange();
         world_->bullet().updateSingleAabb(o);
     }
+}
+
+bool CharacterController::neighboursStill(uint64_t since, uint32_t& count) const {
+    btVector3 lo, hi;
+    const btCollisionObject* o = collisionObject();
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    // Reach of the ground probe and the contact test beyond the capsule, with room to spare.
+    const float reach = 3.f * std::max(skinWidth, 1e-3f) + 0.01f;
+    const btVector3 grow(reach, reach, reach);
+    NeighbourCount visit;
+    visit.self = this;
+    visit.world = world_;
+    visit.since = since;
+    world_->bullet().getBroadphase()->aabbTest(lo - grow, hi + grow, visit);
+    count = visit.count;
+    return !visit.moved;
+}
+
+bool CharacterController::stillResting() const {
+    if (!rest_.valid || collisionObject() != rest_.object || changedAt_ > rest_.at) return false;
+    if (capsuleCentre() != rest_.centre || transform().rotation() * Vec3::up() != rest_.up) return false;
+    uint32_t count = 0;
+    return neighboursStill(rest_.at, count) && count == rest_.neighbours;
 }
 
 CharacterController::Sweep CharacterController::sweep(Vec3 from, Vec3 to) const {
@@ -160,11 +231,27 @@ uint8_t CharacterController::move(Vec3 motion) {
         grounded_ = false;
         return flags_ = CollisionNone;
     }
+    Vec3 horizontal{motion.x, 0, motion.z};
+    bool moving = horizontal.lengthSq() > 1e-12f;
+    // At rest and asked to stay (or to press down onto ground it already touches): what the
+    // full move would find again when nothing around changed. A turn about the capsule's axis
+    // is still followed.
+    const bool stay = !moving && motion.y <= 0;
+    if (stay && (motion.y == 0 || rest_.touching) && stillResting()) {
+        Transform& t = transform();
+        if (t.rotation() != syncedRot_) {
+            collisionObject()->setWorldTransform(bt::xform(start, t.rotation()));
+            syncedPos_ = t.position();
+            syncedRot_ = t.rotation();
+        }
+        grounded_ = true;
+        velocity_ = {};
+        return flags_ = CollisionBelow;
+    }
+    rest_.valid = false;
     uint8_t flags = CollisionNone;
     Vec3 pos = start;
-    Vec3 horizontal{motion.x, 0, motion.z};
     float skin = std::max(skinWidth, 1e-3f);
-    bool moving = horizontal.lengthSq() > 1e-12f;
     float cosLimit = std::cos(std::clamp(slopeLimit, 0.f, 90.f) * kDeg2Rad);
 
     // 1. Lift by the step height (and any upward motion).
@@ -204,9 +291,11 @@ uint8_t CharacterController::move(Vec3 motion) {
     float down = lifted + std::max(-motion.y, 0.f);
     float probe = down + 2.f * skin;
     grounded_ = false;
+    bool touching = false;  // the ground is so close that pressing down by any amount moves nothing
     {
         Sweep s = sweep(pos, pos - Vec3::up() * probe);
         if (s.hit) {
+            touching = pos.y - std::max(s.distance - skin, 0.f) == pos.y;
             pos.y -= std::clamp(s.distance - skin, 0.f, down);
             if (s.normal.y >= cosLimit - 1e-4f) {
                 flags |= CollisionBelow;
@@ -229,6 +318,13 @@ uint8_t CharacterController::move(Vec3 motion) {
 
     place(pos);
     velocity_ = dt > 0 ? (pos - start) / dt : Vec3{};
+    if (stay && grounded_ && flags == CollisionBelow && pos == start) {
+        // Settled: remember the neighbourhood, so the next such moves can skip the sweeps.
+        uint32_t count = 0;
+        neighboursStill(world_->changeClock(), count);
+        rest_ = {true, start, transform().rotation() * Vec3::up(), world_->changeClock(), count,
+                 collisionObject(), touching};
+    }
     return flags_ = flags;
 }
 

@@ -9,6 +9,11 @@
 /// to them) and it counts as a collider for queries and trigger volumes.
 ///
 /// Call Move from update() or fixedUpdate(); the transform moves at once.
+///
+/// A capsule that came to rest on the ground (a Move without sideways or upward motion that
+/// left it where it was) remembers what stood around it. Later such Moves give the same
+/// result without sweeping the world as long as nothing near it was placed, moved or taken
+/// away and it was not moved itself, so a crowd of idle soldiers costs little.
 
 #include "engine/physics/collider.h"
 
@@ -58,6 +63,20 @@ private:
         Vec3 normal{};
     };
     Sweep sweep(Vec3 from, Vec3 to) const;
+    /// What a resting capsule remembers; see the header comment.
+    struct Rest {
+        bool valid = false;
+        Vec3 centre{};
+        Vec3 up{};
+        uint64_t at = 0;           // the world's change clock when it settled
+        uint32_t neighbours = 0;   // blocking shapes near it then
+        const void* object = nullptr;  // its own Bullet object then
+        bool touching = false;     // the ground was within the skin (not just the probe)
+    };
+    /// Blocking shapes near the capsule (its box grown by the ground probe); false when one
+    /// of them was placed or moved after tick `since`.
+    bool neighboursStill(uint64_t since, uint32_t& count) const;
+    bool stillResting() const;
     Vec3 depenetrate(Vec3 pos, bool& pushedUp);
     void place(Vec3 capsuleCentre);
     Vec3 capsuleCentre() const;
@@ -69,6 +88,7 @@ private:
     uint8_t flags_ = CollisionNone;
     Vec3 velocity_{};
     float fallSpeed_ = 0;  // simpleMove's own gravity
+    Rest rest_;
 };
 
 }  // namespace mk

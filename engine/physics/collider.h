@@ -63,6 +63,9 @@ public:
     /// The collider's own Bullet object (static colliders and character controllers), or
     /// nullptr when the collider is part of a body.
     btCollisionObject* collisionObject() const { return object_.get(); }
+    /// The world's change clock when the collider's own object was placed or last moved
+    /// (0 for parts of bodies, which their body stamps).
+    uint64_t changedAt() const { return changedAt_; }
 
 protected:
     /// Call after a shape setting changed: rebuilds the shape when the collider is live.
@@ -85,6 +88,7 @@ private:
     Vec3 syncedPos_{};
     Quat syncedRot_{};
     size_t slot_ = 0;  // index in the world's list of colliders
+    uint64_t changedAt_ = 0;  // the world's change clock when the shape was placed or last moved
 };
 
 }  // namespace mk

@@ -199,6 +199,7 @@ void PhysicsWorld::placeStatic(Collider& c) {
     world_->addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter,
                                btBroadphaseProxy::AllFilter);
     c.object_ = std::move(obj);
+    c.changedAt_ = nextChange();
     ++insertsSinceTidy_;
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
@@ -232,6 +233,7 @@ void PhysicsWorld::attachToBody(Collider& c, Rigidbody& b) {
     world_->removeRigidBody(b.body_.get());
     b.rebuildShape();
     world_->addRigidBody(b.body_.get());
+    b.changedAt_ = nextChange();
 }
 
 void PhysicsWorld::detachFromBody(Collider& c) {
@@ -241,6 +243,7 @@ void PhysicsWorld::detachFromBody(Collider& c) {
     world_->removeRigidBody(b.body_.get());
     b.rebuildShape();
     world_->addRigidBody(b.body_.get());
+    b.changedAt_ = nextChange();
 }
 
 void PhysicsWorld::addBody(Rigidbody& b) {
@@ -276,6 +279,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     world_->addRigidBody(b.body_.get());
     b.applyFlags();  // addRigidBody resets gravity to the world's
     b.slot_ = bodies_.size();
+    b.changedAt_ = nextChange();
     bodies_.push_back(&b);
 }
 
@@ -306,6 +310,7 @@ void PhysicsWorld::refreshBody(Rigidbody& b) {
     b.applyFlags();
     world_->addRigidBody(b.body_.get());
     b.applyFlags();
+    b.changedAt_ = nextChange();
 }
 
 void PhysicsWorld::addJoint(Joint& j) {
@@ -363,6 +368,7 @@ void PhysicsWorld::syncColliders() {
         c->syncedPos_ = p;
         c->syncedRot_ = q;
         c->object_->setWorldTransform(bt::xform(t.transformPoint(c->localCenter()), q));
+        c->changedAt_ = nextChange();
         world_->updateSingleAabb(c->object_.get());
     }
 }
@@ -382,6 +388,7 @@ void PhysicsWorld::syncBodies() {
         // from the previous transform, which pushes what it moves into.
         if (!b->isKinematic_) rb.setInterpolationWorldTransform(rb.getWorldTransform());
         rb.activate(true);
+        b->changedAt_ = nextChange();
         world_->updateSingleAabb(&rb);
     }
 }
@@ -409,6 +416,7 @@ void PhysicsWorld::writeBackBodies() {
             continue;
         }
         if (p == b->syncedPos_ && q == b->syncedRot_) continue;
+        b->changedAt_ = nextChange();
         b->transform().setPositionAndRotation(p, q);
     }
     // Second pass: a body under another body moved when its parent was written.

@@ -102,6 +102,11 @@ public:
     bool pairAllowed(const Collider& a, const Collider& b) const;
     /// Stamp of the step in progress; character controllers use it to tell steps apart.
     uint64_t stepCount() const { return steps_; }
+    /// Ticks of the world's change clock: each time a shape is placed or moves (a static
+    /// collider synced, a capsule moved, a body written back) it takes the next tick, so a
+    /// resting capsule can tell that nothing around it moved since it settled.
+    uint64_t changeClock() const { return changeClock_; }
+    uint64_t nextChange() { return ++changeClock_; }
 
 private:
     struct Impl;
@@ -127,6 +132,7 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Joint*> joints_;
     uint64_t steps_ = 0;
+    uint64_t changeClock_ = 0;
     size_t insertsSinceTidy_ = 0;
 };
 

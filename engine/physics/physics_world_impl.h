@@ -34,6 +34,21 @@ inline bool isMotive(const btCollisionObject* o) {
     return false;
 }
 
+/// A dynamic body, or a trigger (a body counts when one of its colliders is a trigger): a pair
+/// without either side of this kind has neither a response nor an event, so Bullet need not
+/// compute its contacts (a capsule standing on the terrain, a kinematic body by a wall).
+inline bool touchMatters(const btCollisionObject* o) {
+    if (o->getUserIndex() == bt::kBody) {
+        auto* rb = static_cast<const Rigidbody*>(o->getUserPointer());
+        if (rb->isDynamic()) return true;
+        for (const Collider* c : rb->colliders())
+            if (c->isTrigger()) return true;
+        return false;
+    }
+    if (o->getUserIndex() == bt::kCollider) return static_cast<const Collider*>(o->getUserPointer())->isTrigger();
+    return false;
+}
+
 inline Rigidbody* nearestBody(const Collider& c) {
     for (const GameObject* g = &c.gameObject(); g; g = g->parent())
         if (auto* rb = g->getComponent<Rigidbody>()) return rb;
@@ -92,6 +107,7 @@ struct PhysicsWorld::Impl {
             auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
             auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
             if (!isMotive(oa) && !isMotive(ob)) return false;  // static against static: never
+            if (!touchMatters(oa) && !touchMatters(ob)) return false;
             Collider* ca = colliderOf(oa, 0);
             Collider* cb = colliderOf(ob, 0);
             if (!ca || !cb) return false;

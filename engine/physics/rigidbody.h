@@ -92,6 +92,9 @@ public:
     /// contacts report, since after the step the solver has already taken the speed away.
     Vec3 velocityBeforeStepAt(Vec3 worldPoint) const;
 
+    /// The world's change clock when the body was placed, rebuilt or last moved.
+    uint64_t changedAt() const { return changedAt_; }
+
 private:
     friend class PhysicsWorld;
     void applyMassProperties();
@@ -119,6 +122,7 @@ private:
     Vec3 syncedPos_{};
     Quat syncedRot_{};
     size_t slot_ = 0;
+    uint64_t changedAt_ = 0;  // the world's change clock when the body was placed or last moved
     Vec3 preStepVelocity_{};         // for the relative velocity of contacts
     Vec3 preStepAngularVelocity_{};
 };

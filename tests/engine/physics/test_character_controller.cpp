@@ -1,5 +1,7 @@
 #include "physics_fixture.h"
 
+#include <cctype>
+
 namespace mk::test {
 namespace {
 
@@ -95,6 +97,87 @@ TEST_F(ControllerTest, ProjectilesHittingTheControllerReportContacts) {
     EXPECT_LT(shot->position().z, 0.f);  // it bounced off the capsule
     EXPECT_NEAR(cc->transform().position().x, 0.f, 1e-4f);
 }
+
+// A capsule standing still remembers its neighbourhood and skips its sweeps; anything that
+// changes around it (or the capsule itself) must be met exactly as a full move would.
+struct StandingCase {
+    const char* what;
+    void (*change)(PhysicsTest& t, PhysicsWorld& w, CharacterController& cc, GameObject& floor);
+    float feetY;  // after a second of standing still; below -50: fell through
+    float maxX;   // the capsule's x is at most this
+};
+
+void PrintTo(const StandingCase& c, std::ostream* os) { *os << c.what; }
+
+class StandingTest : public ControllerTest, public ::testing::WithParamInterface<StandingCase> {
+public:
+    GameObject* box(const std::string& name, Vec3 pos, Vec3 size) { return createBox(name, pos, size); }
+};
+
+TEST_P(StandingTest, AStandingCapsuleNoticesWhatChangesAroundIt) {
+    GameObject* floor = createFloor();
+    CharacterController* cc = createWalker({0, 0.3f, 0});
+    walk(cc, {}, 1.f);  // settled: from here on its moves may skip the sweeps
+    ASSERT_TRUE(cc->isGrounded());
+    ASSERT_NEAR(cc->transform().position().y, 0.f, 0.05f);
+    GetParam().change(*this, world, *cc, *floor);
+    walk(cc, {}, 1.f);
+    const Vec3 p = cc->transform().position();
+    if (GetParam().feetY < -50.f) {
+        EXPECT_LT(p.y, -1.f);
+        EXPECT_FALSE(cc->isGrounded());
+    } else {
+        EXPECT_NEAR(p.y, GetParam().feetY, 0.05f);
+        EXPECT_TRUE(cc->isGrounded());
+    }
+    EXPECT_LE(p.x, GetParam().maxX);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StandingTest,
+    ::testing::Values(
+        StandingCase{"nothing", [](PhysicsTest&, PhysicsWorld&, CharacterController&, GameObject&) {}, 0.f, 1e-4f},
+        StandingCase{"floor taken away",
+                     [](PhysicsTest&, PhysicsWorld&, CharacterController&, GameObject& f) { f.setActive(false); },
+                     -100.f, 1e-4f},
+        StandingCase{"floor lowered",
+                     [](PhysicsTest&, PhysicsWorld&, CharacterController&, GameObject& f) {
+                         f.transform().setPosition({0, -1.f, 0});
+                     },
+                     -0.5f, 1e-4f},
+        StandingCase{"floor ignored",
+                     [](PhysicsTest&, PhysicsWorld& w, CharacterController& cc, GameObject& f) {
+                         w.ignoreCollision(cc, *f.getComponent<Collider>());
+                     },
+                     -100.f, 1e-4f},
+        StandingCase{"floor's layer no longer met",
+                     [](PhysicsTest&, PhysicsWorld& w, CharacterController&, GameObject& f) {
+                         w.setLayerCollision(0, 3, false);
+                         f.setLayer(3);
+                     },
+                     -100.f, 1e-4f},
+        StandingCase{"a box moved into its side",
+                     [](PhysicsTest& t, PhysicsWorld&, CharacterController&, GameObject&) {
+                         static_cast<StandingTest&>(t).box("Crate", {5, 0.5f, 0}, {1, 1, 1})->transform().setPosition(
+                             {0.8f, 0.5f, 0});
+                     },
+                     0.f, -0.05f},
+        StandingCase{"capsule lifted",
+                     [](PhysicsTest&, PhysicsWorld&, CharacterController& cc, GameObject&) {
+                         cc.transform().setPosition({0, 2.f, 0});
+                     },
+                     0.f, 1e-4f},
+        StandingCase{"a ledge slid under it",
+                     [](PhysicsTest& t, PhysicsWorld&, CharacterController&, GameObject&) {
+                         static_cast<StandingTest&>(t).box("Ledge", {0, 0.1f, 5}, {2, 0.2f, 2})->transform().setPosition(
+                             {0, 0.1f, 0});
+                     },
+                     0.2f, 1e-4f}),
+    [](const ::testing::TestParamInfo<StandingCase>& i) {
+        std::string n;
+        for (const char* c = i.param.what; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return n;
+    });
 
 }  // namespace
 }  // namespace mk::test
