@@ -5,9 +5,11 @@
 //
 //   long rays   level 500 m rays from random points at y = 10 (nearest hit, and every hit)
 //   prediction  a bullet's trajectory prediction: 2,000 consecutive one-metre rays per shot
+//   quiet       a frame of that scene in which nothing moves, against a frame of an empty world
 //   step        one physics step of that scene with 100 dynamic boxes falling onto a floor
 //
-// Aims: under 1.5 µs per long ray, under 1 ms per prediction. Prints figures; never fails.
+// Aims: under 1.5 µs per long ray, under 1 ms per prediction, a quiet frame costing nothing
+// per static box. Prints figures; never fails.
 
 #include <chrono>
 #include <cstdio>
@@ -111,6 +113,26 @@ int main() {
     std::printf("  prediction, 2000 rays : %.1f us per shot on average, %.1f us worst "
                 "(%.3f us per short ray; %d short-ray hits)\n",
                 sum / kShots, worst, sum / kShots / 2000, locked);
+
+    // A frame in which nothing moves: what the static boxes cost just by being there.
+    {
+        const float step = engine.time().fixedDeltaTime;
+        for (int i = 0; i < 20; ++i) engine.frame(step);
+        auto t0 = Clock::now();
+        const int kQuiet = 2000;
+        for (int i = 0; i < kQuiet; ++i) engine.frame(step);
+        const double us = microsSince(t0) / kQuiet;
+        std::printf("  quiet frame           : %.2f us per frame of one step, nothing moving (%.1f ns per "
+                    "static box; aim: nothing per box)\n",
+                    us, us * 1e3 / 2000);
+        Engine empty;
+        PhysicsWorld::of(empty);
+        for (int i = 0; i < 20; ++i) empty.frame(step);
+        t0 = Clock::now();
+        for (int i = 0; i < kQuiet; ++i) empty.frame(step);
+        std::printf("                          %.2f us per frame of one step with no boxes at all\n",
+                    microsSince(t0) / kQuiet);
+    }
 
     // One physics step of the scene with some bodies in motion.
     GameObject* floor = engine.createObject("Floor");

@@ -10,6 +10,7 @@ void Transform::markDirty() {
     // Invariant: a stale transform has only stale descendants, so an already stale one stops.
     if (dirty_) return;
     dirty_ = true;
+    if (watcher_) watcher_->transformMoved(*this);
     for (auto& c : owner_->children_) c->transform_.markDirty();
 }
 

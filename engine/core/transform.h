@@ -14,6 +14,19 @@
 namespace mk {
 
 class GameObject;
+class Transform;
+
+/// Told when a watched transform starts to differ from what was last read of it: it or a
+/// parent moved, turned or scaled. Called from inside the change, so it must not read the
+/// transform; it notes it and reads later (the physics world syncs its static shapes so,
+/// instead of comparing every collider each frame).
+class TransformWatcher {
+public:
+    virtual void transformMoved(Transform& t) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform : public Object {
 public:
@@ -86,6 +99,11 @@ public:
     void setSiblingIndex(int index);
     bool isChildOf(const Transform& other) const;
 
+    /// One watcher per transform (nullptr: none). It hears of the first change after each
+    /// read of the world placement, not of every change.
+    void setWatcher(TransformWatcher* w) { watcher_ = w; }
+    TransformWatcher* watcher() const { return watcher_; }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -93,6 +111,7 @@ private:
     void updateCache() const;
 
     GameObject* owner_;
+    TransformWatcher* watcher_ = nullptr;
     Vec3 localPos_{};
     Quat localRot_{};
     Vec3 localScale_{1, 1, 1};

@@ -88,6 +88,7 @@ private:
     Vec3 syncedPos_{};
     Quat syncedRot_{};
     size_t slot_ = 0;  // index in the world's list of colliders
+    bool moved_ = false;  // in the world's list of colliders to sync
     uint64_t changedAt_ = 0;  // the world's change clock when the shape was placed or last moved
 };
 

@@ -45,6 +45,7 @@ PhysicsWorld::~PhysicsWorld() {
         b->world_ = nullptr;
     }
     for (Collider* c : colliders_) {
+        if (c->transform().watcher() == this) c->transform().setWatcher(nullptr);
         world_->removeCollisionObject(c->object_.get());
         c->object_.reset();
         c->shape_.reset();
@@ -183,7 +184,8 @@ void PhysicsWorld::addCollider(Collider& c) {
 void PhysicsWorld::placeStatic(Collider& c) {
     auto obj = std::make_unique<btCollisionObject>();
     obj->setCollisionShape(c.shape_.get());
-    const Transform& t = c.transform();
+    Transform& t = c.transform();
+    t.setWatcher(this);  // before the reads below, so the next change is heard
     c.syncedPos_ = t.position();
     c.syncedRot_ = t.rotation();
     obj->setWorldTransform(bt::xform(t.transformPoint(c.localCenter()), c.syncedRot_));
@@ -194,6 +196,9 @@ void PhysicsWorld::placeStatic(Collider& c) {
     }
     if (c.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     obj->setCollisionFlags(flags);
+    // Asleep, static shapes are left out of Bullet's per-step bounds update; only bodies and
+    // capsules wake anything, and a move of ours refreshes the bounds itself.
+    if (flags & btCollisionObject::CF_STATIC_OBJECT) obj->setActivationState(ISLAND_SLEEPING);
     obj->setUserPointer(&c);
     obj->setUserIndex(bt::kCollider);
     world_->addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter,
@@ -211,6 +216,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     if (c.object_) {
         world_->removeCollisionObject(c.object_.get());
         c.object_.reset();
+        unwatch(c);
         colliders_[c.slot_] = colliders_.back();
         colliders_[c.slot_]->slot_ = c.slot_;
         colliders_.pop_back();
@@ -359,8 +365,34 @@ void PhysicsWorld::dropPairsOf(const Collider& c) {
 
 // --- the step ---------------------------------------------------------------------------------
 
+void PhysicsWorld::transformMoved(Transform& t) {
+    for (auto& comp : t.gameObject().components()) {
+        auto* c = dynamic_cast<Collider*>(comp.get());
+        if (!c || !c->object_ || c->world_ != this || c->moved_) continue;
+        c->moved_ = true;
+        moved_.push_back(c);
+    }
+}
+
+void PhysicsWorld::unwatch(Collider& c) {
+    if (c.moved_) {
+        std::erase(moved_, &c);
+        c.moved_ = false;
+    }
+    Transform& t = c.transform();
+    if (t.watcher() != this) return;
+    for (auto& comp : t.gameObject().components()) {
+        auto* other = dynamic_cast<Collider*>(comp.get());
+        if (other && other != &c && other->object_ && other->world_ == this) return;
+    }
+    t.setWatcher(nullptr);
+}
+
 void PhysicsWorld::syncColliders() {
-    for (Collider* c : colliders_) {
+    // Only colliders whose transforms changed since they were last read; reading them here
+    // makes the next change heard again.
+    for (Collider* c : moved_) {
+        c->moved_ = false;
         const Transform& t = c->transform();
         Vec3 p = t.position();
         Quat q = t.rotation();
@@ -371,6 +403,7 @@ void PhysicsWorld::syncColliders() {
         c->changedAt_ = nextChange();
         world_->updateSingleAabb(c->object_.get());
     }
+    moved_.clear();  // keeps its buffer: a steady frame allocates nothing
 }
 
 void PhysicsWorld::syncBodies() {

@@ -3,7 +3,8 @@
 ///
 /// Created on demand by PhysicsWorld::of(engine) (colliders and bodies ask for it when they
 /// join), it hooks into the frame loop as an EngineSystem:
-///  - beginFrame: static and kinematic colliders catch up with their transforms;
+///  - beginFrame: static and kinematic colliders catch up with their transforms (only those
+///    whose transforms changed: the world watches them, so standing scenery costs nothing);
 ///  - fixedStep (physics step, after every component's fixedUpdate): sync again, simulate one
 ///    step of the engine's step length, write dynamic bodies back to their transforms, then
 ///    deliver contact and trigger events (enter / stay / exit) to the components of both objects.
@@ -34,7 +35,7 @@ class Rigidbody;
 class Joint;
 class CharacterController;
 
-class PhysicsWorld : public EngineSystem {
+class PhysicsWorld : public EngineSystem, private TransformWatcher {
 public:
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -114,6 +115,9 @@ private:
     void attachToBody(Collider& c, Rigidbody& b);
     void detachFromBody(Collider& c);
     void syncColliders();
+    void transformMoved(Transform& t) override;
+    /// Stops watching c's transform unless another own-object collider there still needs it.
+    void unwatch(Collider& c);
     void syncBodies();
     void writeBackBodies();
     void buildJoints();
@@ -129,6 +133,7 @@ private:
     Vec3 gravity_{0, -9.81f, 0};
     uint32_t layerMatrix_[32];
     std::vector<Collider*> colliders_;  // own-object colliders (static + controllers)
+    std::vector<Collider*> moved_;      // of those, the ones whose transforms changed since the sync
     std::vector<Rigidbody*> bodies_;
     std::vector<Joint*> joints_;
     uint64_t steps_ = 0;

@@ -1,9 +1,55 @@
 #include "physics_fixture.h"
 
+#include <functional>
+
 namespace mk::test {
 namespace {
 
 using QueryTest = PhysicsTest;
+
+// Static shapes sleep and are synced only when their transforms change; they must still stop
+// rays and bodies, and follow every kind of move (their own, a parent's, one undone).
+TEST_F(QueryTest, StandingSceneryStillBlocksAndFollowsItsMoves) {
+    GameObject* base = object("Base", {0, 0, 0});
+    GameObject* wall = createBox("Wall", {0, 0, 10}, {4, 4, 1});
+    wall->setParent(base);
+    GameObject* shelf = createBox("Shelf", {20, -0.5f, 0}, {4, 1, 4});
+    simulate(1.f);  // long enough for anything to go to sleep
+    auto wallAt = [&]() -> float {
+        RaycastHit hit;
+        return world.raycast({0, 0, 0}, {0, 0, 1}, 100, kAllLayers, hit) ? hit.point.z : -1.f;
+    };
+    EXPECT_NEAR(wallAt(), 9.5f, 1e-3f);
+    Rigidbody* crate = createDynamicBox("Crate", {20, 3, 0});
+    simulate(2.f);
+    EXPECT_NEAR(crate->position().y, 0.5f, 0.05f);  // landed on the shelf and stays
+
+    struct Move {
+        const char* what;
+        std::function<void()> apply;
+        float expectZ;
+    } moves[] = {
+        {"own move", [&] { wall->transform().setPosition({0, 0, 20}); }, 19.5f},
+        {"parent's move", [&] { base->transform().setPosition({0, 0, -5}); }, 14.5f},
+        {"moved and put back", [&] {
+             wall->transform().setPosition({0, 0, 3});
+             (void)wall->transform().position();
+             wall->transform().setPosition({0, 0, 15});
+         }, 14.5f},
+        {"parent turned", [&] { base->transform().setEulerAngles({0, 180, 0}); }, -1.f},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        m.apply();
+        engine.frame(engine.time().fixedDeltaTime);
+        EXPECT_NEAR(wallAt(), m.expectZ, 1e-3f);
+    }
+    // The shelf taken from under the sleeping crate: it falls.
+    shelf->transform().setPosition({20, -10.5f, 0});
+    crate->wakeUp();
+    simulate(1.f);
+    EXPECT_LT(crate->position().y, -2.f);
+}
 
 TEST_F(QueryTest, RaycastAllSortsByDistanceAndFiltersByMask) {
     // Made out of order on purpose: the result order must come from the distances.
