@@ -19,7 +19,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/templates.h"
-#include "game/combat/enemy.h"
+#include "game/combat/enemies/enemy.h"
 #include "game/game.h"
 #include "game/mission/direct_start.h"
 
