@@ -6,13 +6,16 @@
 #include "game/mission/custom_action_camera.h"
 #include "game/mission/game_controller.h"
 #include "game/mission/game_play_ui.h"
+#include "game/mission/how_to_play_script.h"
 #include "game/mission/level.h"
 #include "game/mission/loading_screen.h"
 #include "game/mission/mission_console.h"
 #include "game/mission/mission_focus.h"
 #include "game/mission/mission_launcher.h"
+#include "game/mission/spawner1.h"
 #include "game/mission/splash.h"
 #include "game/mission/timer.h"
+#include "game/mission/wave_handler.h"
 
 namespace mk::game {
 
@@ -67,6 +70,33 @@ void registerMission() {
     registerType<MissionLauncher>("MissionLauncher")
         .method("OnSniperButton", &MissionLauncher::OnSniperButton)
         .method("OnAssaultButton", &MissionLauncher::OnAssaultButton);
+
+    registerType<WaveHandler>("WaveHandler")
+        .field("WaitTimeGroup1", &WaveHandler::WaitTimeGroup1)
+        .field("EnemiesGroup1", &WaveHandler::EnemiesGroup1)
+        .field("WaitTimeGroup2", &WaveHandler::WaitTimeGroup2)
+        .field("EnemiesGroup2", &WaveHandler::EnemiesGroup2)
+        .field("WaitTimeGroup3", &WaveHandler::WaitTimeGroup3)
+        .field("EnemiesGroup3", &WaveHandler::EnemiesGroup3)
+        .field("temp", &WaveHandler::temp)
+        .field("Wave1Object", &WaveHandler::Wave1Object)
+        .field("Wave2Object", &WaveHandler::Wave2Object)
+        .field("Wave3Object", &WaveHandler::Wave3Object)
+        .method("Wave1", &WaveHandler::Wave1)
+        .method("Wave2", &WaveHandler::Wave2)
+        .method("Wave3", &WaveHandler::Wave3);
+
+    registerType<Spawner1>("Spawner1")
+        .field("ObjectSpawn", &Spawner1::ObjectSpawn)
+        .field("timeSpawnTemp", &Spawner1::timeSpawnTemp)
+        .field("TimeSpawn", &Spawner1::TimeSpawn)
+        .field("ObjectCount", &Spawner1::ObjectCount)
+        .field("Radiun", &Spawner1::Radiun);
+
+    registerType<HowToPlayScript>("HowToPlayScript")
+        .field("hand1", &HowToPlayScript::hand1)
+        .field("hand2", &HowToPlayScript::hand2)
+        .field("hand3", &HowToPlayScript::hand3);
 
     registerMissionConsole();
 }

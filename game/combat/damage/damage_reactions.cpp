@@ -8,6 +8,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/slider.h"
+#include "game/core/canvas_popup.h"
 
 namespace mk {
 
@@ -22,11 +23,7 @@ void tARGETS::onCollisionEnter(const Collision& c) {
 }
 
 GameObject* InstansiateHeadShotText::createOnCanvas(Engine& engine, const TemplateRef& popup) {
-    if (popup.empty()) return nullptr;
-    GameObject* g = Templates::instantiate(engine, popup.name, Vec3{}, Quat{});
-    if (!g) return nullptr;
-    if (GameObject* canvas = engine.findWithTag("Canvas")) g->setParent(canvas, true);
-    return g;
+    return instantiateOnCanvas(engine, popup);
 }
 
 void InstansiateHeadShotText::HeadShot() { createOnCanvas(gameObject().engine(), HeadShotImage); }

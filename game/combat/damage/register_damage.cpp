@@ -7,6 +7,7 @@
 #include "game/combat/damage/damage_reactions.h"
 #include "game/combat/damage/ragdoll_body.h"
 #include "game/combat/damage/score_manager.h"
+#include "game/combat/damage/vehicle_crew.h"
 #include "game/combat/damage/vehicle_damage.h"
 #include "game/combat/register_combat.h"
 
@@ -38,9 +39,16 @@ void registerDeath() {
         .method("ApplyDamage", &VehicleDamage::ApplyDamage)
         .method("ApplyDamage1", &VehicleDamage::ApplyDamage1)
         .method("Dead", &VehicleDamage::Dead)
-        .method("AfterDead", &VehicleDamage::AfterDead);
+        .method("AfterDead", &VehicleDamage::AfterDead)
+        .method("Wreck", &VehicleDamage::Wreck);
     registerType<DamageManager1>("DamageManager1").base<VehicleDamage>();
     registerType<DamageManager2>("DamageManager2").base<VehicleDamage>();
+
+    registerType<VehicleCrew>("VehicleCrew")
+        .field("hp", &VehicleCrew::hp)
+        .field("Score", &VehicleCrew::Score)
+        .field("vehicle", &VehicleCrew::vehicle)
+        .field("deadbody", &VehicleCrew::deadbody);
 
     registerType<ScoreManager>("ScoreManager")
         .field("skin", &ScoreManager::skin)

@@ -23,6 +23,13 @@ void VehicleDamage::hit(int32_t damage, float step) {
     }
 }
 
+void VehicleDamage::Wreck() {
+    if (!check) return;
+    if (Slider* bar = healthCar.get()) bar->setValue(bar->minValue);
+    Dead();
+    check = false;
+}
+
 void VehicleDamage::Dead() {
     Engine& engine = gameObject().engine();
     if (!Effect.empty()) Templates::instantiate(engine, Effect.name, transform().position(), transform().rotation());

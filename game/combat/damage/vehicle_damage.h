@@ -49,6 +49,9 @@ public:
     void Dead();
     /// Points of a vehicle destroyed after the count reached 0: 5 × Score.
     void AfterDead();
+    /// Destroys the vehicle outright (its driver or crew was shot): the bar drops to its
+    /// minimum and, if still armed, the death runs once. Before the first run it does nothing.
+    void Wreck();
 
     virtual float applyStep() const = 0;
     virtual float apply1Step() const = 0;

@@ -1,4 +1,5 @@
 #include "engine/data/type_builder.h"
+#include "game/combat/enemies/ais.h"
 #include "game/combat/enemies/enemy.h"
 #include "game/combat/enemies/enemy_base.h"
 #include "game/combat/enemies/enemy_model.h"
@@ -27,6 +28,23 @@ void registerEnemies() {
         .field("moveDirection", &Enemy::moveDirection)
         .field("fallvelocity", &Enemy::fallvelocity)
         .field("isGrounded", &Enemy::isGrounded);
+
+    registerType<AiS>("AiS")
+        .field("accel", &AiS::accel)
+        .field("speedLimit", &AiS::speedLimit)
+        .field("rotationDamping", &AiS::rotationDamping)
+        .field("smoothRotation", &AiS::smoothRotation)
+        .field("waypoints", &AiS::waypoints)
+        .field("WPindexPointer", &AiS::WPindexPointer)
+        .field("waypoint", &AiS::waypoint)
+        .field("currentSpeed", &AiS::currentSpeed)
+        .field("functionState", &AiS::functionState)
+        .field("accelState", &AiS::accelState)
+        .field("slowState", &AiS::slowState)
+        .field("inertia", &AiS::inertia)
+        .field("minSpeed", &AiS::minSpeed)
+        .field("stopTime", &AiS::stopTime);
+    registerType<wheel>("wheel");
 
     registerType<lookat>("lookat").field("Target", &lookat::Target);
     registerEnemyModel();

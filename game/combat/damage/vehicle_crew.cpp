@@ -1,0 +1,32 @@
+#include "game/combat/damage/vehicle_crew.h"
+
+#include "engine/core/engine.h"
+#include "engine/data/templates.h"
+#include "game/combat/damage/damage_manager.h"
+#include "game/combat/damage/vehicle_damage.h"
+
+namespace mk {
+
+void VehicleCrew::start() {
+    if (vehicle) return;
+    for (GameObject* g = gameObject().parent(); g; g = g->parent())
+        if (auto* v = g->getComponent<VehicleDamage>()) {
+            vehicle = Ref<VehicleDamage>(v);
+            return;
+        }
+}
+
+void VehicleCrew::ApplyDamage(int32_t damage, Vec3, float distance, int32_t suffix) {
+    if (dead_) return;
+    hp -= damage;
+    if (hp > 0) return;
+    dead_ = true;
+    Engine& e = gameObject().engine();
+    if (!deadbody.empty())
+        Templates::instantiate(e, deadbody.name, transform().position(), transform().rotation());
+    DamageManager::reportScore(e, suffix == 2 ? 5 * Score : Score, distance);
+    gameObject().setActive(false);
+    if (VehicleDamage* v = vehicle.get()) v->Wreck();
+}
+
+}  // namespace mk
