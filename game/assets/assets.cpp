@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/data/asset_registry.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_kit.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
 #include "engine/ui/image.h"
@@ -93,7 +94,7 @@ const Made& made() {
             {"lock", sprites::lock()},       {"star", sprites::star(true)},
             {"star_empty", sprites::star(false)}, {"coin", sprites::coin()},
             {"health", sprites::health()},   {"scope", sprites::scope()},
-            {"crosshair", sprites::crosshair()},
+            {"crosshair", sprites::crosshair()}, {"hand", sprites::hand()},
         };
         for (const std::string& n : soundNames()) k.sounds.emplace_back(n, synthesizeSound(n));
         k.terrain = terrainMesh(terrainHeights(TerrainDesc{}));
@@ -159,6 +160,17 @@ void registerAssets(Engine& engine) {
     kit.mesh("car/wheel", carWheelMesh());
     kit.material("tank", tankMaterial());
     kit.material("car", carMaterial());
+    // Plain pieces for scene data: a unit box and a flat unlit white (health bars in the world).
+    kit.mesh("cube", MeshKit::box());
+    {
+        static const std::shared_ptr<Material> unlit = [] {
+            auto mat = Material::create(Color::white());
+            mat->name = "unlit";
+            mat->setLit(false);
+            return mat;
+        }();
+        kit.material("unlit", unlit);
+    }
     for (const std::string& n : propNames()) {
         kit.mesh(n, propMesh(n));
         auto mat = propMaterial(n);

@@ -183,4 +183,27 @@ std::shared_ptr<Texture> crosshair(int size) {
     return p.toTexture();
 }
 
+std::shared_ptr<Texture> hand(int size) {
+    Pixmap p(size, size);
+    const float s = static_cast<float>(size) / 128.f;
+    // A hand pointing up with its index finger: finger, fist with three folded fingers, thumb.
+    auto shape = [=](float x, float y) {
+        float d = sdf::segment(x, y, 56 * s, 16 * s, 56 * s, 70 * s, 9 * s);
+        d = std::min(d, sdf::roundBox(x, y, 70 * s, 88 * s, 25 * s, 22 * s, 11 * s));
+        d = std::min(d, sdf::circle(x, y, 75 * s, 66 * s, 9 * s));
+        d = std::min(d, sdf::circle(x, y, 90 * s, 70 * s, 8.5f * s));
+        d = std::min(d, sdf::circle(x, y, 100 * s, 78 * s, 8 * s));
+        d = std::min(d, sdf::segment(x, y, 47 * s, 96 * s, 33 * s, 76 * s, 8 * s));
+        return d;
+    };
+    auto cuff = [=](float x, float y) { return sdf::roundBox(x, y, 71 * s, 114 * s, 24 * s, 8 * s, 3 * s); };
+    p.paint([=](float x, float y) { return std::min(shape(x, y), cuff(x, y)) - 3 * s; }, Color{0.15f, 0.09f, 0.05f, 0.9f});
+    p.paint(shape, [=](float x, float) {
+        float g = 1.0f - 0.12f * std::clamp((x / s - 40) / 60.f, 0.f, 1.f);
+        return Color{1.0f * g, 0.80f * g, 0.62f * g, 1};
+    });
+    p.paint(cuff, Color{0.92f, 0.92f, 0.95f, 1});
+    return p.toTexture();
+}
+
 }  // namespace mk::game::sprites

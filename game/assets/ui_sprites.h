@@ -1,6 +1,6 @@
 #pragma once
 /// The game's UI sprites, painted from signed distances: buttons, panel, lock, stars, coin,
-/// health heart, the sniper scope overlay and the crosshair. Each is its own texture with
+/// health heart, the sniper scope overlay, the crosshair and the pointing hand of the hints. Each is its own texture with
 /// straight alpha; buttons and the panel are light grey so an Image's colour tints them.
 /// Main thread (they make Textures).
 
@@ -29,5 +29,9 @@ std::shared_ptr<Texture> health(int size = 128);
 std::shared_ptr<Texture> scope(int size = 1024);
 /// A small white crosshair with a centre gap and a dot (tint it). 64 × 64.
 std::shared_ptr<Texture> crosshair(int size = 64);
+
+/// A hand pointing up with its index finger, dark outline and white cuff (the hint sequence
+/// turns it where it should point). 128 × 128.
+std::shared_ptr<Texture> hand(int size = 128);
 
 }  // namespace mk::game::sprites

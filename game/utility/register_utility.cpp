@@ -1,6 +1,7 @@
 #include "engine/data/type_builder.h"
 #include "engine/ui/slider.h"
 #include "game/game.h"
+#include "game/utility/hud_motion.h"
 #include "game/utility/world_bar.h"
 
 namespace mk::game {
@@ -11,6 +12,14 @@ void registerUtility() {
         .field("bar", &WorldBar::bar)
         .field("fill", &WorldBar::fill)
         .field("width", &WorldBar::width);
+    registerType<PopBanner>("PopBanner")
+        .field("lifetime", &PopBanner::lifetime)
+        .field("grow", &PopBanner::grow)
+        .field("fade", &PopBanner::fade);
+    registerType<HintBob>("HintBob")
+        .field("direction", &HintBob::direction)
+        .field("amplitude", &HintBob::amplitude)
+        .field("speed", &HintBob::speed);
 }
 
 }  // namespace mk::game
