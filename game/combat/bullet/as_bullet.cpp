@@ -257,22 +257,35 @@ void AS_Bullet::runningLookAhead() {
     }
 }
 
+namespace {
+
+// One step of the launch prediction: about one metre of flight under gravity and wind.
+struct FlightStep {
+    Vec3 g, wind;
+    float dt;
+    Vec3 next(Vec3 pos, Vec3& v) const {
+        const Vec3 n = pos + v * dt + g * (0.5f * dt * dt);
+        v += g * dt + wind * dt;
+        return n;
+    }
+};
+
+}  // namespace
+
 void AS_Bullet::trajectoryPrediction() {
     const float speed = initialVelocity.length();
     if (speed <= 0.f) return;
     PhysicsWorld& world = PhysicsWorld::of(gameObject().engine());
     const Rigidbody* rb = body_.get();
-    const Vec3 g = rb && rb->useGravity() ? world.gravity() : Vec3{};
     // Steps of about one metre of flight each; each tests the short chord it flew.
-    const float dt = 1.f / speed;
-    const Vec3 gStep = g * (0.5f * dt * dt);
+    const FlightStep step{rb && rb->useGravity() ? world.gravity() : Vec3{}, WindSpeed, 1.f / speed};
     Vec3 pos = initialPosition;
     Vec3 v = initialVelocity;
     const int steps = static_cast<int>(std::min(DetectorLength, 1e6f));
     RaycastHit nearest;
-    for (int i = 0; i < steps; ++i) {
-        const Vec3 next = pos + v * dt + gStep;
-        v += g * dt + WindSpeed * dt;
+    int i = 0;
+    for (; i < steps; ++i) {
+        const Vec3 next = step.next(pos, v);
         const Vec3 chord = next - pos;
         const float len = chord.length();
         if (len > 0.f && world.raycast(pos, chord, len, kBulletMask, nearest)) {
@@ -297,9 +310,35 @@ void AS_Bullet::trajectoryPrediction() {
                 if (BulletEventReceiver* p = preset(); p && !firsthited) p->FirstDetected(*this, *hiter, nearest.point);
                 return;
             }
-            if (stop) return;
+            if (stop) break;
         }
         pos = next;
+    }
+    nearMissLookAhead(i + 1);
+}
+
+void AS_Bullet::nearMissLookAhead(int steps) {
+    BulletEventReceiver* p = preset();
+    if (!p || firsthited || NearMissRadius <= 0.f) return;
+    const float speed = initialVelocity.length();
+    PhysicsWorld& world = PhysicsWorld::of(gameObject().engine());
+    const Rigidbody* rb = body_.get();
+    const FlightStep step{rb && rb->useGravity() ? world.gravity() : Vec3{}, WindSpeed, 1.f / speed};
+    Vec3 pos = initialPosition;
+    Vec3 v = initialVelocity;
+    // Spheres a radius apart cover the path; the first stretch is the muzzle's own.
+    const int stride = std::max(1, static_cast<int>(NearMissRadius));
+    for (int i = 0; i < steps; ++i) {
+        pos = step.next(pos, v);
+        if (i % stride != 0 || distance(pos, initialPosition) < FirstRaylength) continue;
+        world.overlapSphere(pos, NearMissRadius, kBulletMask, near_);
+        for (Collider* c : near_) {
+            if (!c || isSelf(*c) || ignores(c->gameObject())) continue;
+            if (AS_BulletHiter* hiter = c->gameObject().getComponent<AS_BulletHiter>()) {
+                p->FirstDetected(*this, *hiter, c->transform().position());
+                return;
+            }
+        }
     }
 }
 

@@ -48,6 +48,10 @@ public:
     float RunningRaylength = 40;         ///< running look-ahead, metres
     float FirstRaylength = 20;           ///< the first test from the muzzle, metres
     float DetectorLength = 2000;         ///< look-ahead at launch, metres; also prediction steps
+    /// When nothing lies on the predicted path, a hit zone this close to it (metres) is still
+    /// announced to the bullet camera: a soldier running across the line the marksman led.
+    /// Only announced, never locked on: the bullet flies where it was aimed. 0: off.
+    float NearMissRadius = 1.5f;
     std::vector<std::string> IgnoreTag{"Player"};
     std::vector<std::string> DestroyerTag{"scene"};
     Vec3 WindSpeed{};                    ///< metres per second², the scene's wind at launch
@@ -90,6 +94,9 @@ private:
     };
     void straightLookAhead();
     void trajectoryPrediction();
+    /// The near-miss walk of the predicted path: steps of about one metre, as many as the
+    /// prediction flew before it stopped.
+    void nearMissLookAhead(int steps);
     void runningLookAhead();
     void end();
     bool isSelf(const Collider& c) const;
@@ -104,6 +111,7 @@ private:
     Ref<Rigidbody> body_;
     std::vector<RaycastHit> hits_;
     std::vector<Candidate> candidates_;
+    std::vector<Collider*> near_;
 };
 
 }  // namespace mk

@@ -4,6 +4,7 @@
 #include "game/combat/bullet/as_bullet.h"
 #include "game/combat/bullet/as_bullet_hiter.h"
 #include "game/combat/bullet/as_sniper_kit.h"
+#include "game/combat/bullet/bullet_trail.h"
 #include "game/combat/register_combat.h"
 
 namespace mk::game {
@@ -11,6 +12,11 @@ namespace mk::game {
 void registerBullet() {
     registerType<AS_Environment>("AS_Environment").field("WindSpeed", &AS_Environment::WindSpeed);
     registerType<AS_SniperManager>("AS_SniperManager");
+    registerType<BulletTrail>("BulletTrail")
+        .field("Length", &BulletTrail::Length)
+        .field("Width", &BulletTrail::Width)
+        .field("HeadColor", &BulletTrail::HeadColor)
+        .field("TailColor", &BulletTrail::TailColor);
 
     registerType<AS_Bullet>("AS_Bullet")
         .field("ParticleHit", &AS_Bullet::ParticleHit)
@@ -28,6 +34,7 @@ void registerBullet() {
         .field("RunningRaylength", &AS_Bullet::RunningRaylength)
         .field("FirstRaylength", &AS_Bullet::FirstRaylength)
         .field("DetectorLength", &AS_Bullet::DetectorLength)
+        .field("NearMissRadius", &AS_Bullet::NearMissRadius)
         .field("IgnoreTag", &AS_Bullet::IgnoreTag)
         .field("DestroyerTag", &AS_Bullet::DestroyerTag)
         .field("WindSpeed", &AS_Bullet::WindSpeed)

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/ui/canvas_group.h"
@@ -46,6 +47,7 @@ AS_ActionPreset* AS_ActionCamera::presetFor(int32_t remainingEnemies) const {
 }
 
 BulletEventReceiver* AS_ActionCamera::GetPresets() {
+    Skipped = false;  // a new bullet: a new shot to film
     if (ActionPresets.empty()) return nullptr;
     EnemyTally* level = DamageManager::currentLevel();
     // Without a mission the shot is an ordinary one.
@@ -102,6 +104,9 @@ void AS_ActionCamera::update() {
         }
     }
     if ((InAction || cameraTemp) && t >= timeTemp + TimeDuration) ClearTarget();
+    // The tap that fired the shot is not a skip; any later one is.
+    if (cameraTemp && Input::current().pointerWentDown() && gameObject().engine().time().frameCount > takenFrame_)
+        SkipShot();
     if (cameraTemp) {
         Camera* own = ownCamera();
         for (auto& c : cams_)
@@ -310,8 +315,19 @@ void AS_ActionCamera::ClearTarget() {
     restore();
 }
 
+void AS_ActionCamera::SkipShot() {
+    for (auto& p : ActionPresets)
+        if (AS_ActionPreset* preset = p.get()) preset->OnSkip();
+    timeScaleTarget = 1.f;
+    timeSetByASK = releasing_ = false;
+    if (ownsTime()) setTimeScale(1.f);
+    ClearTarget();
+    Skipped = true;
+}
+
 void AS_ActionCamera::takeOver() {
     if (cameraTemp) return;
+    takenFrame_ = gameObject().engine().time().frameCount;
     cams_.clear();
     cameraEnabledTemp_.clear();
     audiolistenerEnabledTemp_.clear();

@@ -26,6 +26,10 @@
 /// The gameplay HUD is faded out (a CanvasGroup at alpha 0 that takes no touches) while the
 /// camera has the screen and comes back at the hand-back; the scope overlay follows the presets.
 ///
+/// A tap (any finger or mouse button going down) while the camera has the screen skips the
+/// rest of the shot: normal time at once, the scope back, and the bullet flies on unfilmed to
+/// do what it would have done. Its later events are ignored (Skipped) until the next shot.
+///
 /// Taking over the screen saves the enabled state of every camera in the scene and of its audio
 /// listener and switches them off; the hand-back restores each one that still exists.
 /// Main thread only: per frame (time, action end), per physics step (placement, wall test).
@@ -95,6 +99,7 @@ public:
     float GroundClearance = 1.f;        ///< metres kept above the ground
     Vec3 TargetPoint{};                 ///< the target's body (its hit zone, then the hit point)
     bool HasTargetPoint = false;
+    bool Skipped = false;               ///< the player skipped this bullet's shot
 
     /// The engine's unscaled physics step: recorded on the engine by the first bullet camera
     /// that starts in it (1 before any has).
@@ -134,6 +139,8 @@ public:
     Vec3 keepClear(Vec3 wanted);
     /// Ends the action and hands the screen back.
     void ClearTarget();
+    /// The player's skip: hand-back and normal time now; the presets hear OnSkip first.
+    void SkipShot();
     void ResetFOV() { FOVTarget = fovTemp; }
 
     /// The scene's camera (the first live one), or nullptr.
@@ -163,6 +170,7 @@ private:
     bool hudBlocks_ = true;
     bool hudHidden_ = false;
     std::vector<RaycastHit> hits_;  // the wall test's hits, kept between steps
+    int64_t takenFrame_ = -1;       // the frame the screen was taken (its tap fired the shot)
 };
 
 }  // namespace mk

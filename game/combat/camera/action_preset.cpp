@@ -14,6 +14,11 @@ namespace mk {
 
 // --- base ------------------------------------------------------------------------------------
 
+AS_ActionCamera* AS_ActionPreset::cam() const {
+    AS_ActionCamera* c = ActionCam.get();
+    return c && !c->Skipped ? c : nullptr;
+}
+
 GameObject& AS_ActionPreset::objectOf(AS_Bullet& bullet) { return bullet.gameObject(); }
 
 GameObject& AS_ActionPreset::objectOf(AS_BulletHiter& target) {

@@ -38,10 +38,13 @@ public:
     void OnBulletDestroy() override;
     /// Watches for the removal of a bullet that was never ended.
     void update() override;
+    /// The player skipped the shot (the camera calls this before it hands back).
+    virtual void OnSkip() {}
 
 protected:
-    /// The camera, or nullptr (a preset without camera does nothing).
-    AS_ActionCamera* cam() const { return ActionCam.get(); }
+    /// The camera, or nullptr (a preset without camera does nothing, and so does one whose
+    /// shot the player skipped).
+    AS_ActionCamera* cam() const;
     /// bullet position + right × zoom − forward × zoom: beside and behind the bullet.
     static Vec3 besideBullet(AS_Bullet& bullet, float zoom);
     static GameObject& objectOf(AS_Bullet& bullet);
@@ -67,6 +70,8 @@ public:
     void Shake();
     /// Field of view 60 and the scope overlay back (when the HUD's zoom slider reads 0 or more).
     void ResetFOV();
+    /// A skipped shot gets the scope back at once.
+    void OnSkip() override { ResetFOV(); }
 
 private:
     Routine resetLater();

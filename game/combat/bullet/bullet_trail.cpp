@@ -1,0 +1,44 @@
+#include "game/combat/bullet/bullet_trail.h"
+
+#include "engine/core/game_object.h"
+#include "engine/render/line_renderer.h"
+
+namespace mk {
+
+LineRenderer* BulletTrail::line() {
+    LineRenderer* lr = gameObject().getComponent<LineRenderer>();
+    return lr ? lr : gameObject().addComponent<LineRenderer>();
+}
+
+void BulletTrail::start() {
+    LineRenderer* lr = line();
+    lr->useWorldSpace = true;
+    lr->startWidth = Width;
+    lr->endWidth = 0.f;
+    lr->startColor = HeadColor;
+    lr->endColor = TailColor;
+    points_.assign(1, transform().position());
+    lr->positions = points_;
+}
+
+void BulletTrail::lateUpdate() {
+    const Vec3 head = transform().position();
+    if (points_.empty()) points_.push_back(head);
+    // A new point once the bullet has moved on; the head point always sits on the bullet.
+    if (points_.size() < 2 || distance(points_[1], head) > 0.05f) points_.insert(points_.begin(), head);
+    else points_[0] = head;
+    // Keep Length metres of path, the last stretch cut to fit.
+    float kept = 0.f;
+    for (size_t i = 1; i < points_.size(); ++i) {
+        const float seg = distance(points_[i - 1], points_[i]);
+        if (kept + seg >= Length) {
+            if (seg > 0.f) points_[i] = points_[i - 1] + (points_[i] - points_[i - 1]) * ((Length - kept) / seg);
+            points_.resize(i + 1);
+            break;
+        }
+        kept += seg;
+    }
+    if (LineRenderer* lr = gameObject().getComponent<LineRenderer>()) lr->positions = points_;
+}
+
+}  // namespace mk
