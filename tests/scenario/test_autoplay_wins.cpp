@@ -1,5 +1,6 @@
 // The built-in marksman wins Sniper missions 1 to 3 headless with a fixed seed, through the
-// real input path (look drags, the zoom slider, the shoot button), and reports one JSON line.
+// real input path (look drags, the zoom slider, the shoot button), and reports one JSON line;
+// its last kill is filmed by the bullet-follow shot.
 
 #include <cstdio>
 
@@ -23,7 +24,14 @@ TEST_F(SniperMission, AutoplayWinsMissionsOneToThree) {
         // The marksman joins the frame loop as --autoplay does: its input goes in right after
         // the platform's, at the start of each frame.
         Autoplay& ap = Autoplay::start(engine, cfg);
-        for (int i = 0; i < 60 * 200 && !ap.done(); ++i) engine.frame(1.f / 60.f);
+        // The last enemy's shot is the bullet-follow shot: 0.05 at once, not an impact still.
+        bool followShot = false;
+        for (int i = 0; i < 60 * 200 && !ap.done(); ++i) {
+            engine.frame(1.f / 60.f);
+            const Level* l = level() ? level()->getComponent<Level>() : nullptr;
+            if (l && l->RemainingEnemies() == 1 && engine.timeScale() == 0.05f) followShot = true;
+        }
+        EXPECT_TRUE(followShot) << "mission " << mission;
         ASSERT_TRUE(ap.done()) << "mission " << mission;
         std::printf("%s\n", line.c_str());
         const auto j = nlohmann::json::parse(line);

@@ -1,6 +1,6 @@
 // The player's bullet: which colliders it strikes and in what order, what it ignores, the first
-// test from the muzzle, the look-aheads that tell the bullet camera, wind drift, the drop that
-// the trajectory prediction locks onto, and the hit zones' damage.
+// test from the muzzle, the look-aheads that tell the bullet camera (a near miss included), wind
+// drift, the drop that the trajectory prediction locks onto, and the hit zones' damage.
 
 #include <gtest/gtest.h>
 
@@ -231,6 +231,30 @@ TEST_F(BulletTest, PredictionLocksOntoATargetOnlyTheDropReaches) {
     AS_Bullet* straight = fire(false);
     EXPECT_FALSE(straight->targetLocked);
     EXPECT_EQ(cam2->count("FirstDetected"), 0);
+}
+
+TEST_F(BulletTest, ANearMissIsAnnouncedButNeverSteeredInto) {
+    // A soldier a metre beside the dropping bullet's path (running into the led line): the
+    // bullet camera hears of him at launch, but the bullet flies where it was aimed.
+    const float t = 300.f / 790.f;
+    const float drop = 0.5f * 9.81f * t * t;
+    struct Case {
+        float side;
+        int announced;
+    };
+    for (const Case& c : {Case{1.2f, 1}, Case{3.f, 0}}) {
+        SCOPED_TRACE(c.side);
+        RecordingCamera* cam = bulletCamera();
+        GameObject* target = box("Runner", {c.side, -drop, 300}, {0.5f, 1.8f, 0.5f});
+        AS_Bullet* b = fire(true);
+        EXPECT_EQ(cam->count("FirstDetected"), c.announced);
+        EXPECT_FALSE(b->targetLocked);
+        run(0.6f);
+        EXPECT_TRUE(struck.empty());
+        cam->gameObject().setActive(false);
+        engine.destroy(target);
+        engine.frame(0.02f);
+    }
 }
 
 TEST_F(BulletTest, BodyZoneScalesTheDamageAndFindsTheDamageOnItsRoot) {

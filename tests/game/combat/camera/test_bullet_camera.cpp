@@ -1,6 +1,8 @@
 // The bullet camera: which preset films a shot, the follow shot's slow motion and its length in
-// real time, the hand-back to the scope, a missed shot, and the time scale shared with pause.
+// real time, the hand-back to the scope, a missed shot, the player's tap that skips the shot,
+// and the time scale shared with pause.
 #include "engine/audio/audio_listener.h"
+#include "engine/data/console.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/render/camera.h"
@@ -149,6 +151,33 @@ TEST_F(BulletCamera, ABulletThatMissesEndsTheActionAndTimeEasesBackToOne) {
         if (!removedOnly) engine.destroy(b);
         frames(1);
     }
+}
+
+TEST_F(BulletCamera, ATapSkipsToTheHandBackAndTheRestOfTheShotIsNotFilmed) {
+    buildCamera(1);
+    last->Shoot(*bullet);
+    last->FirstDetected(*bullet, *hitter, {0, 1.6f, 300});
+    frames(2);
+    EXPECT_FLOAT_EQ(engine.timeScale(), 0.05f);
+    // A tap: normal time, the scope and the HUD back at once.
+    Console c(engine, [](const std::string&) {});
+    c.pushLine("tap 20 20");
+    c.endOfInput();
+    for (int i = 0; i < 10 && c.betweenFrames(); ++i) frames(1);
+    EXPECT_FALSE(cam->InAction);
+    EXPECT_TRUE(cam->Skipped);
+    EXPECT_FLOAT_EQ(engine.timeScale(), 1.f);
+    EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime, AS_ActionCamera::initialFixedTimeStep(engine));
+    EXPECT_TRUE(scopeCam->enabled());
+    EXPECT_TRUE(hud->ZoomFocusSign->activeSelf());
+    EXPECT_EQ(hud->gameObject().getComponent<CanvasGroup>()->alpha, 1.f);
+    // The bullet flies on: its hit is not filmed, and the next shot is again.
+    last->TargetDetected(*bullet, *hitter, {0, 1.6f, 300});
+    last->TargetHited(*bullet, *hitter, {0, 1.6f, 300});
+    EXPECT_FALSE(cam->InAction);
+    EXPECT_FLOAT_EQ(engine.timeScale(), 1.f);
+    EXPECT_EQ(cam->GetPresets(), last);
+    EXPECT_FALSE(cam->Skipped);
 }
 
 TEST_F(BulletCamera, PauseOwnsTheTimeScaleAndTheShotResumesAfterIt) {
