@@ -1,8 +1,70 @@
+#include "engine/ads/ads_console.h"
+#include "engine/data/type_builder.h"
+#include "engine/data/ui_fields.h"
 #include "game/game.h"
+#include "game/results/ads_manager.h"
+#include "game/results/game_over.h"
+#include "game/results/level_complete.h"
+#include "game/results/result_widgets.h"
 
 namespace mk::game {
 
-// Registers the results components with the data registry.
-void registerResults() {}
+namespace {
+
+template <class T>
+void registerResultScreen(const char* name) {
+    registerType<T>(name)
+        .template base<UIScreen>()
+        .field("completionTime", &T::completionTime)
+        .field("scoreUI", &T::scoreUI)
+        .field("coinsUI", &T::coinsUI)
+        .field("MainScreen", &T::MainScreen)
+        .field("Des", &T::Des)
+        .method("OnContinueButton", &T::OnContinueButton);
+}
+
+}  // namespace
+
+// Registers the results components with the data registry, and the ads console commands.
+void registerResults() {
+    registerResultScreen<LevelComplete>("LevelComplete");
+    registerResultScreen<LevelCompleteAssault>("LevelCompleteAssault");
+
+    registerType<GameOver>("GameOver")
+        .base<UIScreen>()
+        .field("healthSlider", &GameOver::healthSlider)
+        .method("OnRewardedVideoButtonHealth", &GameOver::OnRewardedVideoButtonHealth)
+        .method("OnRewardedVideoAdCompletedGameOverStop", &GameOver::OnRewardedVideoAdCompletedGameOverStop);
+
+    registerType<StarGrade>("StarGrade")
+        .field("stars", &StarGrade::stars)
+        .field("filled", &StarGrade::filled)
+        .field("empty", &StarGrade::empty);
+    registerType<CountUpText>("CountUpText").field("duration", &CountUpText::duration);
+
+    registerType<AdsManager>("AdsManager")
+        .field("AndroidInstID", &AdsManager::AndroidInstID)
+        .field("AndroidBannerID", &AdsManager::AndroidBannerID)
+        .field("AndroidRewardedID", &AdsManager::AndroidRewardedID)
+        .field("AndroidAppID", &AdsManager::AndroidAppID)
+        .field("VideoAdAppIdAndroid", &AdsManager::VideoAdAppIdAndroid)
+        .field("requestTestDevices", &AdsManager::requestTestDevices)
+        .field("requestKeywords", &AdsManager::requestKeywords)
+        .field("requestGender", &AdsManager::requestGender)
+        .field("requestBirthday", &AdsManager::requestBirthday)
+        .field("requestChildDirected", &AdsManager::requestChildDirected)
+        .field("requestExtras", &AdsManager::requestExtras)
+        .field("simLoadDelay", &AdsManager::simLoadDelay)
+        .field("simInterstitialSeconds", &AdsManager::simInterstitialSeconds)
+        .field("simRewardedSeconds", &AdsManager::simRewardedSeconds)
+        .method("ShowInterstitialMobileAd", &AdsManager::ShowInterstitialMobileAd)
+        .method("ShowInterstitialVideoAd", &AdsManager::ShowInterstitialVideoAd)
+        .method("ShowRewVideo", &AdsManager::ShowRewVideo)
+        .method("ShowBanner", &AdsManager::ShowBanner)
+        .method("HideBanner", &AdsManager::HideBanner)
+        .method("RequestMobileAdsBoth", &AdsManager::RequestMobileAdsBoth);
+
+    ads::registerAdsConsole();
+}
 
 }  // namespace mk::game

@@ -1,0 +1,116 @@
+#include "game/results/level_complete.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/text.h"
+#include "game/core/app_constants.h"
+#include "game/core/game_manager.h"
+#include "game/mission/game_controller.h"
+#include "game/mission/level.h"
+#include "game/mission/timer.h"
+#include "game/results/ads_manager.h"
+
+namespace mk {
+
+std::string_view LevelComplete::unlockKey() const { return AppConstants::LEVEL_Sniper; }
+std::string_view LevelCompleteAssault::unlockKey() const { return AppConstants::LEVEL_Assault; }
+
+int32_t LevelCompleteScreen::saturatingAdd(int32_t a, int64_t b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+std::string LevelCompleteScreen::elapsedText(float levelTime, float remaining) {
+    // The difference in single precision, as the countdown keeps its seconds, then widened.
+    const float e = levelTime - remaining;
+    const double d = static_cast<double>(e);
+    if (!std::isfinite(d) || std::fabs(d) > 9.0e15) return "00:00";
+    // To the nearest millisecond (halves away from zero), then whole seconds only.
+    const long long ms = std::llround(d * 1000.0);
+    const long long whole = std::llabs(ms) / 1000;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%s%02lld:%02lld", ms < 0 ? "-" : "", (whole / 60) % 60, whole % 60);
+    return buf;
+}
+
+void LevelCompleteScreen::awake() {
+    UIScreen::awake();
+    startRoutine(LevelCompleteText());
+}
+
+void LevelCompleteScreen::onEnable() {
+    UIScreen::onEnable();
+    recordWin();
+}
+
+Routine LevelCompleteScreen::LevelCompleteText() {
+    if (GameManager::status() != GAME_STATUS::SUCCESS) co_return;
+    Ref<LevelCompleteScreen> self(this);
+    if (GameObject* d = Des.get()) d->setActive(true);
+    if (GameObject* m = MainScreen.get()) m->setActive(false);
+    co_await waitSeconds(messageSeconds());
+    if (!self) co_return;
+    if (GameObject* d = Des.get()) d->setActive(false);
+    if (GameObject* m = MainScreen.get()) m->setActive(true);
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitialVideoAd();
+}
+
+void LevelCompleteScreen::recordWin() {
+    Preferences& prefs = gameObject().engine().prefs();
+    GameManager* gm = GameManager::Instance();
+    const int32_t current = gm ? gm->currentLevel : 1;
+
+    prefs.setInt(AppConstants::GamePlayHealth, saturatingAdd(prefs.getInt(AppConstants::GamePlayHealth), 1));
+
+    Timer* timer = GameManager::TIMER.get();
+    if (timer) timer->StopCountdown();
+
+    // Unlock: the stored value plus one, not the won mission plus one.
+    const int32_t unlocked = prefs.getInt(unlockKey());
+    if (current >= unlocked) prefs.setInt(unlockKey(), saturatingAdd(unlocked, 1));
+
+    // Best results only: a worse or equal replay leaves them.
+    const std::string starsKey = AppConstants::key(AppConstants::LEVEL_STARS, current);
+    const std::string timeKey = AppConstants::key(AppConstants::LEVEL_REMAINING_TIME, current);
+    if (gm && gm->levelStars > prefs.getInt(starsKey)) prefs.setInt(starsKey, gm->levelStars);
+    if (gm && gm->levelRemainingTime > prefs.getInt(timeKey)) prefs.setInt(timeKey, gm->levelRemainingTime);
+
+    GameController* controller = GameManager::CONTROLLER.get();
+    const Level* level = controller ? controller->currentLevel() : nullptr;
+    if (Text* t = completionTime.get())
+        t->text = elapsedText(level ? level->LevelTime : 0.f, timer ? timer->RemainingTime : 0.f);
+
+    // The score: stars × seconds left over every mission up to the unlock value (after the
+    // unlock above). The sum starts afresh each time so a second showing cannot double it.
+    const int32_t bound = prefs.getInt(unlockKey());
+    if (bound > kMissionsPerMode)
+        Log::warn("LevelComplete: stored " + std::string(unlockKey()) + " " + std::to_string(bound) +
+                  " is beyond the " + std::to_string(kMissionsPerMode) + " missions; the score sums those");
+    int64_t sum = 0;
+    for (int32_t n = 1; n <= std::min(bound, kMissionsPerMode); ++n)
+        sum += static_cast<int64_t>(prefs.getInt(AppConstants::key(AppConstants::LEVEL_STARS, n))) *
+               prefs.getInt(AppConstants::key(AppConstants::LEVEL_REMAINING_TIME, n));
+    totalScore = saturatingAdd(0, sum);
+    prefs.setInt(AppConstants::SCORES, totalScore);
+    if (Text* t = scoreUI.get()) t->text = std::to_string(totalScore);
+
+    // Coins on every win, replays included.
+    const int32_t reward = saturatingAdd(0, 500LL * (level ? level->TotalEnemies : 0));
+    if (Text* t = coinsUI.get()) t->text = std::to_string(reward);
+    prefs.setInt(AppConstants::TOTAL_STARS, saturatingAdd(prefs.getInt(AppConstants::TOTAL_STARS), reward));
+}
+
+void LevelCompleteScreen::OnContinueButton() {
+    GameManager::playButtonSound();
+    GameManager::setStatus(GAME_STATUS::SELECTION);
+    Engine& e = gameObject().engine();
+    e.setTimeScale(1.f);
+    e.scenes().loadScene("Menu");
+}
+
+}  // namespace mk
