@@ -57,7 +57,8 @@ void registerAdsConsole() {
             return ConsoleReply::of(adsState(c.engine()));
         },
         "ads", true);
-    Console::addCommand("adctl", adctl, "adctl NETWORK KIND ready|notready | adctl finish|skip|fail");
+    // The usage gives the word counts (1 to 3); adctl itself tells the two forms apart.
+    Console::addCommand("adctl", adctl, "adctl NETWORK|finish|skip|fail [KIND] [ready|notready]");
 }
 
 }  // namespace mk::ads

@@ -21,20 +21,7 @@ enum class Gender : uint8_t { Unknown, Male, Female };
 /// Targeting information sent with every load. Built with AdRequest::Builder; not changed after.
 class AdRequest {
 public:
-    class Builder {
-    public:
-        Builder& AddTestDevice(std::string id) { r_.testDevices_.push_back(std::move(id)); return *this; }
-        Builder& AddKeyword(std::string word) { r_.keywords_.push_back(std::move(word)); return *this; }
-        Builder& SetGender(Gender g) { r_.gender_ = g; return *this; }
-        /// Year, month 1..12, day 1..31; 0s: not set.
-        Builder& SetBirthday(int year, int month, int day) { r_.birthday_ = {year, month, day}; return *this; }
-        Builder& TagForChildDirectedTreatment(bool on) { r_.childDirected_ = on; return *this; }
-        Builder& AddExtra(std::string key, std::string value) { r_.extras_[std::move(key)] = std::move(value); return *this; }
-        AdRequest Build() const { return r_; }
-
-    private:
-        AdRequest r_;
-    };
+    class Builder;
 
     const std::vector<std::string>& testDevices() const { return testDevices_; }
     const std::vector<std::string>& keywords() const { return keywords_; }
@@ -53,6 +40,21 @@ private:
     Date birthday_;
     bool childDirected_ = false;
     std::map<std::string, std::string> extras_;
+};
+
+class AdRequest::Builder {
+public:
+    Builder& AddTestDevice(std::string id) { r_.testDevices_.push_back(std::move(id)); return *this; }
+    Builder& AddKeyword(std::string word) { r_.keywords_.push_back(std::move(word)); return *this; }
+    Builder& SetGender(Gender g) { r_.gender_ = g; return *this; }
+    /// Year, month 1..12, day 1..31; 0s: not set.
+    Builder& SetBirthday(int year, int month, int day) { r_.birthday_ = {year, month, day}; return *this; }
+    Builder& TagForChildDirectedTreatment(bool on) { r_.childDirected_ = on; return *this; }
+    Builder& AddExtra(std::string key, std::string value) { r_.extras_[std::move(key)] = std::move(value); return *this; }
+    AdRequest Build() const { return r_; }
+
+private:
+    AdRequest r_;
 };
 
 /// What a rewarded video pays, as the network reports it.

@@ -16,6 +16,7 @@
 #include "game/combat/rifle/fps_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/player.h"
+#include "game/core/ui_manager.h"
 #include "game/mission/game_controller.h"
 #include "game/mission/level.h"
 #include "game/mission/timer.h"
@@ -73,6 +74,14 @@ std::string Autoplay::toJson(const Result& r) {
 void Autoplay::beginFrame(Engine& e) {
     if (done_) return;
     act(e);
+}
+
+bool Autoplay::resultShown() {
+    const UIManager* ui = GameManager::UI.get();
+    const UIScreen* screen = ui ? ui->GetUI(SCREEN_NAME::LEVEL_COMPLETE) : nullptr;
+    // A scene without a result screen has nothing to wait for.
+    if (!screen) return true;
+    return ui->CurrentScreen == SCREEN_NAME::LEVEL_COMPLETE && screen->isActiveAndEnabled();
 }
 
 void Autoplay::finish(Engine& e, const char* why) {
@@ -177,7 +186,9 @@ void Autoplay::act(Engine& e) {
     }
     countHits(e);
 
-    if (gm && gm->gameStatus == GAME_STATUS::SUCCESS) return finish(e, "win");
+    // A win ends the run once the result screen is up: it records the win as it opens, so the
+    // next start of the game sees the stars, the unlock and the coins.
+    if (gm && gm->gameStatus == GAME_STATUS::SUCCESS && resultShown()) return finish(e, "win");
     if (gm && gm->gameStatus == GAME_STATUS::GAME_OVER) return finish(e, "lose");
     if (e.time().time - startTime_ > cfg_.maxSeconds) return finish(e, "unfinished");
     if (!gm || gm->gameStatus != GAME_STATUS::GAME_PLAY) return;

@@ -8,7 +8,8 @@
 /// Each shot: pick the nearest soldier still alive, solve the aim for drop, wind and the
 /// soldier's movement (autoplay_aim.h), steer the view there with drags until it holds still on
 /// the aim point, tap shoot, then wait for the bullet (and the bullet camera) to finish.
-/// When the mission ends (SUCCESS or GAME_OVER) or maxSeconds of game time pass, it prints one
+/// When the mission ends (GAME_OVER, or SUCCESS once the result screen is up and has recorded the
+/// win) or maxSeconds of game time pass, it prints one
 /// JSON line: {"mission", "result", "stars", "secondsLeft", "shotsFired", "hits"}, and asks the
 /// loop to stop. Main thread; runs in the systems' beginFrame, after the platform and console.
 
@@ -67,6 +68,8 @@ private:
     enum class Phase : uint8_t { WaitMission, Zoom, Aim, WaitShot, Finished };
     void act(Engine& e);
     void finish(Engine& e, const char* why);
+    /// True once the result screen of a win is up (or the scene has none).
+    static bool resultShown();
     DamageManager* pickTarget(Engine& e, Vec3 from);
     void countHits(Engine& e);
     void lookTouch(Engine& e, Vec2 delta);

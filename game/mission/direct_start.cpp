@@ -1,6 +1,7 @@
 #include "game/mission/direct_start.h"
 
 #include "engine/core/engine.h"
+#include "engine/data/templates.h"
 #include "game/core/game_manager.h"
 #include "game/core/init_preferences.h"
 #include "game/mission/game_controller.h"
@@ -42,6 +43,8 @@ bool prepareDirectStart(Engine& engine, const DirectStart& s, std::string& messa
     InitPreferences::run(engine.prefs());
     GameManager* gm = GameManager::Instance();
     if (!gm) gm = engine.createObject("GameManager")->addComponent<GameManager>();
+    // The ad manager the menu scene would have brought (a later copy removes itself).
+    Templates::instantiate(engine, "AdsManager");
     gm->GameMode = sceneMode;
     gm->currentLevel = s.level != 0 ? s.level : 1;
     gm->selectedGun = s.gun != 0 ? s.gun : 1;

@@ -21,8 +21,9 @@ struct DirectStart {
 };
 
 /// Prepares a direct start; call after registration and before the first scene loads (main
-/// thread). For a mission scene: runs the preference start-up step and creates the surviving
-/// GameManager with the mode, mission and gun, status GAME_PLAY. Returns false with a message
+/// thread). For a mission scene: runs the preference start-up step, creates the surviving
+/// GameManager with the mode, mission and gun, status GAME_PLAY, and the surviving ad manager
+/// from its template ("AdsManager", the one the menu scene places). Returns false with a message
 /// for contradictory or impossible options (a mode that is not the scene's, a gun outside 1..5,
 /// a mission number below 1, mission options without a mission scene).
 bool prepareDirectStart(Engine& engine, const DirectStart& start, std::string& message);

@@ -5,10 +5,9 @@
 #include "game/core/game_manager.h"
 #include "game/core/player.h"
 #include "game/core/ui_manager.h"
-#include "game/mission/game_controller.h"
-#include "game/mission/level.h"
 #include "game/mission/timer.h"
 #include "game/results/ads_manager.h"
+#include "game/results/level_in_play.h"
 
 namespace mk {
 
@@ -28,8 +27,7 @@ void GameOver::OnRewardedVideoAdCompletedGameOverStop() {
     if (Slider* s = healthSlider.get()) s->setValue(s->value() + kReviveHealth);
     GameManager::isVideoShown = true;
     if (Timer* t = GameManager::TIMER.get()) {
-        const GameController* c = GameManager::CONTROLLER.get();
-        const Level* level = c ? c->currentLevel() : nullptr;
+        const Level* level = levelInPlay();
         t->RemainingTime = (level ? level->LevelTime : 0.f) + kReviveExtraSeconds;
         t->StartCountdown();  // one countdown: a running one goes on from the new value
     }

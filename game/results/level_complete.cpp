@@ -10,10 +10,9 @@
 #include "engine/ui/text.h"
 #include "game/core/app_constants.h"
 #include "game/core/game_manager.h"
-#include "game/mission/game_controller.h"
-#include "game/mission/level.h"
 #include "game/mission/timer.h"
 #include "game/results/ads_manager.h"
+#include "game/results/level_in_play.h"
 
 namespace mk {
 
@@ -80,8 +79,7 @@ void LevelCompleteScreen::recordWin() {
     if (gm && gm->levelStars > prefs.getInt(starsKey)) prefs.setInt(starsKey, gm->levelStars);
     if (gm && gm->levelRemainingTime > prefs.getInt(timeKey)) prefs.setInt(timeKey, gm->levelRemainingTime);
 
-    GameController* controller = GameManager::CONTROLLER.get();
-    const Level* level = controller ? controller->currentLevel() : nullptr;
+    const Level* level = levelInPlay();
     if (Text* t = completionTime.get())
         t->text = elapsedText(level ? level->LevelTime : 0.f, timer ? timer->RemainingTime : 0.f);
 

@@ -1,6 +1,8 @@
 #include "engine/ads/ads_console.h"
 #include "engine/data/type_builder.h"
 #include "engine/data/ui_fields.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "game/game.h"
 #include "game/results/ads_manager.h"
 #include "game/results/game_over.h"
@@ -9,26 +11,21 @@
 
 namespace mk::game {
 
-namespace {
-
-template <class T>
-void registerResultScreen(const char* name) {
-    registerType<T>(name)
-        .template base<UIScreen>()
-        .field("completionTime", &T::completionTime)
-        .field("scoreUI", &T::scoreUI)
-        .field("coinsUI", &T::coinsUI)
-        .field("MainScreen", &T::MainScreen)
-        .field("Des", &T::Des)
-        .method("OnContinueButton", &T::OnContinueButton);
-}
-
-}  // namespace
 
 // Registers the results components with the data registry, and the ads console commands.
 void registerResults() {
-    registerResultScreen<LevelComplete>("LevelComplete");
-    registerResultScreen<LevelCompleteAssault>("LevelCompleteAssault");
+    // The twins share their fields and Continue; data binds Continue on the shared base, so
+    // one template serves both scenes.
+    registerType<LevelCompleteScreen>("LevelCompleteScreen")
+        .base<UIScreen>()
+        .field("completionTime", &LevelCompleteScreen::completionTime)
+        .field("scoreUI", &LevelCompleteScreen::scoreUI)
+        .field("coinsUI", &LevelCompleteScreen::coinsUI)
+        .field("MainScreen", &LevelCompleteScreen::MainScreen)
+        .field("Des", &LevelCompleteScreen::Des)
+        .method("OnContinueButton", &LevelCompleteScreen::OnContinueButton);
+    registerType<LevelComplete>("LevelComplete").base<LevelCompleteScreen>();
+    registerType<LevelCompleteAssault>("LevelCompleteAssault").base<LevelCompleteScreen>();
 
     registerType<GameOver>("GameOver")
         .base<UIScreen>()
