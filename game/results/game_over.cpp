@@ -7,7 +7,7 @@
 #include "game/core/ui_manager.h"
 #include "game/mission/timer.h"
 #include "game/results/ads_manager.h"
-#include "game/results/level_in_play.h"
+#include "game/results/mission_in_play.h"
 
 namespace mk {
 
@@ -26,7 +26,7 @@ void GameOver::OnRewardedVideoAdCompletedGameOverStop() {
     gameObject().engine().setTimeScale(1.f);
     if (Slider* s = healthSlider.get()) s->setValue(s->value() + kReviveHealth);
     GameManager::isVideoShown = true;
-    if (Timer* t = GameManager::TIMER.get()) {
+    if (Timer* t = timerInPlay()) {
         const Level* level = levelInPlay();
         t->RemainingTime = (level ? level->LevelTime : 0.f) + kReviveExtraSeconds;
         t->StartCountdown();  // one countdown: a running one goes on from the new value

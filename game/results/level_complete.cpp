@@ -12,7 +12,7 @@
 #include "game/core/game_manager.h"
 #include "game/mission/timer.h"
 #include "game/results/ads_manager.h"
-#include "game/results/level_in_play.h"
+#include "game/results/mission_in_play.h"
 
 namespace mk {
 
@@ -66,7 +66,7 @@ void LevelCompleteScreen::recordWin() {
 
     prefs.setInt(AppConstants::GamePlayHealth, saturatingAdd(prefs.getInt(AppConstants::GamePlayHealth), 1));
 
-    Timer* timer = GameManager::TIMER.get();
+    Timer* timer = timerInPlay();
     if (timer) timer->StopCountdown();
 
     // Unlock: the stored value plus one, not the won mission plus one.

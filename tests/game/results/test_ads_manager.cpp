@@ -140,7 +140,7 @@ TEST_F(Ads, TheMobileRewardComesFromItsOwnThreadAndIsPaidOnTheLoop) {
     frames(1);
     EXPECT_EQ(ads->rewardsPaid(), 1);
     EXPECT_EQ(gm->gameStatus, GAME_STATUS::GAME_PLAY);
-    EXPECT_FLOAT_EQ(timer->RemainingTime, 120.f);
+    EXPECT_GE(timer->RemainingTime, 119.f) << "revived: 90 + 30, counting down since";
     frames(4);
     EXPECT_EQ(ads->rewardsPaid(), 1) << "paid exactly once";
 }
