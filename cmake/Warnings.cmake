@@ -17,7 +17,8 @@ endfunction()
 # mk_test(name SOURCES ... DEPS ...): one GoogleTest binary, registered with CTest.
 function(mk_test name)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS;LABELS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  # A failed MK_ASSERT fails the test that tripped it (tests/support/assert_fails_test.cpp).
+  add_executable(${name} ${T_SOURCES} ${MK_ROOT}/tests/support/assert_fails_test.cpp)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
   if(MK_SANITIZE)
     # The system's GL, X and D-Bus libraries keep a few blocks until exit: not ours to report.

@@ -1,8 +1,8 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 
 namespace mk {
@@ -15,6 +15,7 @@ Engine* s_current = nullptr;
 
 void PhaseList::add(Component& c) {
     int p = static_cast<int>(phase_);
+    MK_ASSERT(c.slot_[p] < 0, "a component joined a phase list it is already in");
     c.slot_[p] = static_cast<int32_t>(items_.size());
     items_.push_back(&c);
 }
@@ -23,6 +24,8 @@ void PhaseList::remove(Component& c) {
     int p = static_cast<int>(phase_);
     int32_t s = c.slot_[p];
     if (s < 0) return;
+    MK_ASSERT(static_cast<size_t>(s) < items_.size() && items_[static_cast<size_t>(s)] == &c,
+              "phase list corrupted: the component's slot holds another entry");
     c.slot_[p] = -1;
     items_[static_cast<size_t>(s)] = nullptr;
     ++holes_;
@@ -39,6 +42,7 @@ void PhaseList::compact() {
             items_[w++] = c;
         }
     }
+    MK_ASSERT(items_.size() - w == holes_, "phase list corrupted: its holes are miscounted");
     items_.resize(w);
     holes_ = 0;
 }
@@ -66,7 +70,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::current() {
-    assert(s_current && "no Engine exists");
+    MK_ASSERT(s_current, "no Engine exists");
     return *s_current;
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/assert.h"
+
 namespace mk {
 
 namespace detail {
@@ -54,8 +56,13 @@ public:
 
     /// The object, or nullptr once it has been destroyed.
     T* get() const { return token_ && token_->alive ? ptr_ : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    /// The object; the Ref must not be empty (test it first).
+    T* operator->() const {
+        T* p = get();
+        MK_ASSERT(p, "an empty Ref dereferenced (the object was destroyed or never set)");
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return get() != nullptr; }
     void reset() {
         token_.reset();

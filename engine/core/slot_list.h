@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/core/assert.h"
+
 namespace mk {
 
 template <class T>
@@ -26,6 +28,8 @@ public:
     void remove(T* t) {
         const int i = t->*slot_;
         if (i < 0) return;
+        MK_ASSERT(static_cast<size_t>(i) < items_.size() && items_[static_cast<size_t>(i)] == t,
+                  "slot list corrupted: the element's slot holds another entry");
         if (walking_) {
             items_[static_cast<size_t>(i)] = nullptr;
             ++holes_;

@@ -1,6 +1,6 @@
 #include "engine/render/renderer2d.h"
 
-#include <cassert>
+#include "engine/core/assert.h"
 
 namespace mk {
 
@@ -12,7 +12,7 @@ Rect Renderer2D::currentScissor() const {
 void Renderer2D::pushScissor(const Rect& rect) { scissors_.push_back(Rect::intersect(currentScissor(), rect)); }
 
 void Renderer2D::popScissor() {
-    assert(!scissors_.empty() && "popScissor without pushScissor");
+    MK_ASSERT(!scissors_.empty(), "popScissor without pushScissor");
     if (!scissors_.empty()) scissors_.pop_back();
 }
 
