@@ -25,7 +25,7 @@ void registerUiComponents() {
     registerEnum<HorizontalWrapMode>("HorizontalWrapMode", {{"Wrap", 0}, {"Overflow", 1}});
     registerEnum<VerticalWrapMode>("VerticalWrapMode", {{"Truncate", 0}, {"Overflow", 1}});
     registerEnum<Text::FontStyle>("FontStyle", {{"Normal", 0}, {"Bold", 1}});
-    registerEnum<Image::Type>("ImageType", {{"Simple", 0}, {"Filled", 1}});
+    registerEnum<Image::Type>("ImageType", {{"Simple", 0}, {"Filled", 1}, {"Sliced", 2}});
     registerEnum<Image::FillMethod>("FillMethod", {{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}});
     registerEnum<Selectable::Transition>("Transition", {{"None", 0}, {"ColorTint", 1}, {"SpriteSwap", 2}});
     registerEnum<Slider::Direction>("SliderDirection", {{"LeftToRight", 0}, {"RightToLeft", 1},

@@ -42,6 +42,35 @@ void drawRadial(Renderer2D& out, const Rect& r, const Rect& uv, const Texture* t
     out.drawTriangles(tris.data(), tris.size(), tex);
 }
 
+// Nine quads: corners at their size, edges stretched one way, the middle both ways. Borders
+// wider than the rectangle shrink in proportion so opposite edges meet.
+void drawSliced(Renderer2D& out, const Rect& r, const Sprite& s, float scale, Color c) {
+    const Texture* tex = s.texture.get();
+    const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
+    float l = s.border.x * scale, b = s.border.y * scale, rt = s.border.z * scale, t = s.border.w * scale;
+    if (l + rt > r.width && l + rt > 0) {
+        const float k = r.width / (l + rt);
+        l *= k;
+        rt *= k;
+    }
+    if (b + t > r.height && b + t > 0) {
+        const float k = r.height / (b + t);
+        b *= k;
+        t *= k;
+    }
+    const float xs[4] = {r.x, r.x + l, r.xMax() - rt, r.xMax()};
+    const float ys[4] = {r.y, r.y + b, r.yMax() - t, r.yMax()};
+    const Rect& uv = s.uv;
+    const float us[4] = {uv.x, uv.x + s.border.x / tw, uv.xMax() - s.border.z / tw, uv.xMax()};
+    const float vs[4] = {uv.y, uv.y + s.border.y / th, uv.yMax() - s.border.w / th, uv.yMax()};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const Rect q{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (q.empty()) continue;
+            out.drawQuad(q, Rect{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, tex, c);
+        }
+}
+
 }  // namespace
 
 void Image::draw(UiDrawContext& ctx, const Rect& r, Color tint) {
@@ -49,7 +78,12 @@ void Image::draw(UiDrawContext& ctx, const Rect& r, Color tint) {
     const Texture* tex = s.texture.get();
     const Rect uv = s.uv;
     const Color c = color * tint;
-    if (type == Type::Simple) {
+    const bool sliced = type == Type::Sliced && tex && s.border != Vec4{};
+    if (sliced) {
+        drawSliced(ctx.out, r, s, ctx.scaleFactor, c);
+        return;
+    }
+    if (type != Type::Filled) {
         ctx.out.drawQuad(r, uv, tex, c);
         return;
     }

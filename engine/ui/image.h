@@ -16,13 +16,17 @@ struct Sprite {
     std::shared_ptr<Texture> texture;
     /// Drawing uv rect (see Texture: (0,0) is the bottom-left of the image).
     Rect uv = Rect::unit();
+    /// Edges kept unstretched by a Sliced image, in texture pixels: left, bottom, right, top.
+    Vec4 border;
     bool operator==(const Sprite&) const = default;
     explicit operator bool() const { return texture != nullptr; }
 };
 
 class Image : public Graphic {
 public:
-    enum class Type : uint8_t { Simple, Filled };
+    /// Sliced: the sprite's border edges and corners keep their size (one texture pixel per
+    /// canvas unit) and only the middle stretches, so one panel sprite serves every size.
+    enum class Type : uint8_t { Simple, Filled, Sliced };
     enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
     /// Where a fill starts. Horizontal: Left 0, Right 1. Vertical: Bottom 0, Top 1.
     /// Radial360: Bottom 0, Right 1, Top 2, Left 3.

@@ -13,6 +13,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/image.h"
 #include "game/assets/gun_models.h"
+#include "game/assets/menu_sprites.h"
 #include "game/assets/prop_models.h"
 #include "game/assets/soldier_model.h"
 #include "game/assets/sounds.h"
@@ -43,10 +44,11 @@ struct Kit {
         reg.add<Texture>(n, std::move(t));
         ++r.textures;
     }
-    void sprite(const std::string& n, std::shared_ptr<Texture> t) {
+    void sprite(const std::string& n, std::shared_ptr<Texture> t, Vec4 border = {}) {
         texture(n, t);
         auto s = std::make_shared<Sprite>();
         s->texture = std::move(t);
+        s->border = border;
         reg.add<Sprite>(n, std::move(s));
         ++r.sprites;
     }
@@ -95,7 +97,12 @@ const Made& made() {
             {"star_empty", sprites::star(false)}, {"coin", sprites::coin()},
             {"health", sprites::health()},   {"scope", sprites::scope()},
             {"crosshair", sprites::crosshair()}, {"hand", sprites::hand()},
+            {"tile", sprites::tile()},       {"toggle_on", sprites::toggleSwitch(true)},
+            {"toggle_off", sprites::toggleSwitch(false)}, {"vignette", sprites::vignette()},
+            {"shade_left", sprites::shadeLeft()},
         };
+        for (const char* g : {"gear", "back", "sound", "music", "play", "grid", "rate", "chevrons"})
+            k.sprites.emplace_back(std::string("icon_") + g, sprites::glyph(g));
         for (const std::string& n : soundNames()) k.sounds.emplace_back(n, synthesizeSound(n));
         k.terrain = terrainMesh(terrainHeights(TerrainDesc{}));
         k.road = roadMesh();
@@ -140,7 +147,15 @@ void registerAssets(Engine& engine) {
 
     const Made& m = made();
     for (auto& [n, t] : m.textures) kit.texture(n, t);
-    for (auto& [n, t] : m.sprites) kit.sprite(n, t);
+    // Sliced images keep these edges (texture pixels: left, bottom, right, top) unstretched.
+    const std::pair<const char*, Vec4> borders[] = {
+        {"button", {40, 40, 40, 40}}, {"panel", {24, 24, 24, 24}}, {"tile", {30, 30, 30, 30}}};
+    for (auto& [n, t] : m.sprites) {
+        Vec4 border;
+        for (auto& [bn, b] : borders)
+            if (n == bn) border = b;
+        kit.sprite(n, t, border);
+    }
     for (auto& [n, c] : m.sounds) kit.clip(n, c);
 
     const SoldierLook look = SoldierLook::woodland();

@@ -11,7 +11,6 @@
 #include "game/mission/loading_screen.h"
 #include "game/mission/mission_console.h"
 #include "game/mission/mission_focus.h"
-#include "game/mission/mission_launcher.h"
 #include "game/mission/spawner1.h"
 #include "game/mission/splash.h"
 #include "game/mission/timer.h"
@@ -66,10 +65,6 @@ void registerMission() {
     registerType<Splash>("Splash")
         .field("loadingBar", &Splash::loadingBar)
         .field("loadingPercentageText", &Splash::loadingPercentageText);
-
-    registerType<MissionLauncher>("MissionLauncher")
-        .method("OnSniperButton", &MissionLauncher::OnSniperButton)
-        .method("OnAssaultButton", &MissionLauncher::OnAssaultButton);
 
     registerType<WaveHandler>("WaveHandler")
         .field("WaitTimeGroup1", &WaveHandler::WaitTimeGroup1)

@@ -2,6 +2,7 @@
 #include "engine/ui/slider.h"
 #include "game/game.h"
 #include "game/utility/hud_motion.h"
+#include "game/utility/scene_helpers.h"
 #include "game/utility/world_bar.h"
 
 namespace mk::game {
@@ -20,6 +21,11 @@ void registerUtility() {
         .field("direction", &HintBob::direction)
         .field("amplitude", &HintBob::amplitude)
         .field("speed", &HintBob::speed);
+    registerType<HideAfterCreation>("HideAfterCreation");
+    registerType<CameraDrift>("CameraDrift")
+        .field("yawRange", &CameraDrift::yawRange)
+        .field("period", &CameraDrift::period)
+        .field("bob", &CameraDrift::bob);
 }
 
 }  // namespace mk::game

@@ -85,27 +85,6 @@ TEST_F(SceneData, TheSplashFillsItsBarAndOpensTheMenu) {
     EXPECT_FALSE(active("Canvas/Loading"));
 }
 
-TEST_F(SceneData, TheMenuPlaceholderStartsAMissionThroughTheLoadingScreen) {
-    engine.scenes().loadNow(1);
-    frames(2);
-    auto r = run({"click Canvas/MainMenu/Assault"});
-    ASSERT_EQ(r.size(), 1u);
-    EXPECT_TRUE(r[0]["ok"].get<bool>()) << r[0].dump();
-    // The loading screen was shown (it sets GAME_PLAY); the load itself may already be done.
-    EXPECT_EQ(GameManager::Instance()->gameStatus, GAME_STATUS::GAME_PLAY);
-    EXPECT_EQ(GameManager::Instance()->GameMode, GAME_MODE::Assault);
-    EXPECT_TRUE(active("Canvas/Loading") || scene() == "GameAssault");
-    // The mission scene is read on a worker thread: give it real time.
-    for (int i = 0; i < 1000 && scene() != "GameAssault"; ++i) {
-        frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_EQ(scene(), "GameAssault");
-    frames(2);
-    EXPECT_TRUE(active("Canvas/Hud"));
-    EXPECT_EQ(text("Canvas/Hud/EnemiesCountFrame/Count"), "4 / 4");
-}
-
 TEST_F(SceneData, ADirectStartPlaysTheMissionOnTheHud) {
     std::string why;
     ASSERT_TRUE(game::prepareDirectStart(engine, {"GameSniper", "sniper", 2, 3}, why)) << why;

@@ -1,0 +1,58 @@
+#pragma once
+/// The menus' top bar and its tap effect.
+///
+/// UITopBar writes the total score ("SCORES"), the coin balance ("TOTAL_STARS") and the
+/// play-health points ("GamePlayHealth") into its three texts whenever it is activated and when
+/// it first runs; it does not watch them in between.
+///
+/// GenerateCoin: every frame in which a pointer goes down it creates the template "coin" under
+/// its own transform, flies it from the pointer to Target in 1 s (exponential ease-in) through
+/// an Actor, and counts the tap in Score as "{6}" (the count starts at 5). A coin removes itself
+/// once it has arrived. Main thread only.
+
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace mk {
+
+class Text;
+class Transform;
+
+class UITopBar : public Component {
+public:
+    std::string_view typeName() const override { return "UITopBar"; }
+
+    // --- fields (scene data) ---
+    Ref<Text> score;
+    Ref<Text> coins;
+    Ref<Text> Health;
+
+    void onEnable() override { refresh(); }
+    void start() override { refresh(); }
+    /// Writes the three stored values into the texts now.
+    void refresh();
+};
+
+class GenerateCoin : public Component {
+public:
+    std::string_view typeName() const override { return "GenerateCoin"; }
+
+    /// Seconds a coin takes to reach the target.
+    static constexpr float kFlightTime = 1.f;
+
+    // --- fields (scene data) ---
+    Ref<Transform> Target;  ///< where the coins fly (the coin counter)
+    Ref<Text> Score;        ///< shows the tap count in braces
+
+    void update() override;
+    /// Counts one tap and writes "{n}" into Score.
+    void UpdateScore();
+    int32_t taps() const { return score_; }
+
+private:
+    int32_t score_ = 5;
+};
+
+}  // namespace mk
