@@ -46,7 +46,7 @@ void GenerateCoin::update() {
             }
         }
         actor->DoPositionTween({at.x, at.y, 0}, to, kFlightTime, 0.f, EaseType::easeInExpo);
-        e.destroy(coin, kFlightTime + 0.05f);
+        e.destroy(coin, kFlightTime + kRestTime);
     }
     UpdateScore();
 }

@@ -8,7 +8,7 @@
 /// GenerateCoin: every frame in which a pointer goes down it creates the template "coin" under
 /// its own transform, flies it from the pointer to Target in 1 s (exponential ease-in) through
 /// an Actor, and counts the tap in Score as "{6}" (the count starts at 5). A coin removes itself
-/// once it has arrived. Main thread only.
+/// a moment after it has landed. Main thread only.
 
 #include <cstdint>
 
@@ -41,6 +41,8 @@ public:
 
     /// Seconds a coin takes to reach the target.
     static constexpr float kFlightTime = 1.f;
+    /// Seconds a landed coin stays on the target before it goes.
+    static constexpr float kRestTime = 0.3f;
 
     // --- fields (scene data) ---
     Ref<Transform> Target;  ///< where the coins fly (the coin counter)

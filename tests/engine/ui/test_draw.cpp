@@ -77,6 +77,43 @@ TEST_F(DrawTest, CanvasGroupAlphaMultipliesAndFillsCutTheQuad) {
     EXPECT_EQ(out.triangleCount(), 0u);
 }
 
+TEST_F(DrawTest, ASlicedImageKeepsItsBordersAndStretchesOnlyTheMiddle) {
+    std::vector<uint8_t> px(64 * 32 * 4, 255);
+    Image* img = image("Panel", nullptr, 10, 20, 300, 100);
+    img->type = Image::Type::Sliced;
+    img->sprite.texture = Texture::create(64, 32, px.data());
+    img->sprite.border = {8, 4, 16, 12};  // left, bottom, right, top (texture pixels)
+    Renderer2D out;
+    ui().drawCanvases(out);
+    ASSERT_EQ(out.vertices().size(), 9u * 6u) << "nine quads";
+    // Quad 0 is the bottom-left corner: its size on screen and in the texture are the border's.
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f, u1 = 0, v1 = 0;
+    for (size_t i = 0; i < 6; ++i) {
+        const auto& v = out.vertices()[i];
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+        u1 = std::max(u1, v.uv.x), v1 = std::max(v1, v.uv.y);
+    }
+    EXPECT_FLOAT_EQ(x1 - x0, 8);
+    EXPECT_FLOAT_EQ(y1 - y0, 4);
+    EXPECT_FLOAT_EQ(u1, 8.f / 64.f);
+    EXPECT_FLOAT_EQ(v1, 4.f / 32.f);
+
+    // Narrower than its borders: they shrink in proportion and meet; no quad turns inside out.
+    img->rectTransform()->setSizeDelta({12, 100});
+    out.clear();
+    ui().drawCanvases(out);
+    float maxX = 0;
+    for (const auto& v : out.vertices()) maxX = std::max(maxX, v.position.x);
+    EXPECT_FLOAT_EQ(maxX, 10 + 12);
+    EXPECT_EQ(out.vertices().size(), 6u * 6u) << "the empty middle column is skipped";
+
+    img->sprite.border = {};  // no border: one plain quad
+    out.clear();
+    ui().drawCanvases(out);
+    EXPECT_EQ(out.vertices().size(), 6u);
+}
+
 TEST_F(DrawTest, TextDrawsItsGlyphsInsideItsRectangle) {
     GameObject* t = box("Label", nullptr, 100, 100, 300, 50);
     auto* text = t->addComponent<Text>();
