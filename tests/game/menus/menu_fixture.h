@@ -35,10 +35,15 @@ protected:
         AudioSystem::of(engine).setPaused(false);
     }
 
-    /// Loads (or reloads) the menu scene and lets its screens settle.
-    void openMenu() {
+    /// Loads (or reloads) the menu scene and lets its screens settle. Interstitials are held
+    /// back (the ad manager would otherwise cover the screen once one has loaded) unless
+    /// withAds.
+    void openMenu(bool withAds = false) {
         engine.scenes().loadNow(1);
         frames(3);
+        if (withAds) return;
+        for (const char* network : {"mobile", "video"})
+            run({std::string("adctl ") + network + " interstitial notready"});
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.frame(1.f / 60.f);

@@ -1,7 +1,7 @@
 // The settings panel on the real audio and game state, and the interstitials the menus ask for.
 
+#include "engine/ads/ads_console.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/methods.h"
 #include "engine/ui/image.h"
 #include "game/menus/settings_menu.h"
 #include "tests/game/menus/menu_fixture.h"
@@ -65,27 +65,32 @@ TEST_F(MenuScene, TheSettingsSwitchesActOnTheAudioAndTheDifficulty) {
     ok({"press menu", "expect screen == [\"MAIN_MENU\"]"});
 }
 
-// Stands in for the ad manager: counts the interstitials asked for by name.
-struct AdsManager : Component {
-    std::string_view typeName() const override { return "AdsManager"; }
-    int video = 0, mobile = 0;
-    void ShowInterstitialVideoAd() { ++video; }
-    void ShowInterstitialMobileAd() { ++mobile; }
-};
-
+// Each press that asks for an interstitial shows one when the networks have one ready, from
+// the network the press names first.
 TEST_F(MenuScene, TheMenusAskTheAdManagerForInterstitials) {
-    MethodRegistry::global().add<AdsManager>("ShowInterstitialVideoAd", &AdsManager::ShowInterstitialVideoAd);
-    MethodRegistry::global().add<AdsManager>("ShowInterstitialMobileAd", &AdsManager::ShowInterstitialMobileAd);
-    openMenu();
-    auto* ads = engine.createObject("Ads")->addComponent<AdsManager>();
-    ok({"press settings", "press back"});
-    EXPECT_EQ(ads->video, 1);
-    EXPECT_EQ(ads->mobile, 1);
-    ok({"press play", "press back"});  // the mode choice's back
-    EXPECT_EQ(ads->mobile, 2);
-    ok({"press play", "press sniper", "press \"chapter 1\"", "press back", "press back"});
-    EXPECT_EQ(ads->mobile, 4) << "back from a grid and back from the chapters";
-    EXPECT_EQ(ads->video, 1);
+    openMenu(true);
+    const struct {
+        std::vector<std::string> presses;
+        const char* network;
+    } steps[] = {
+        {{"press settings"}, "video"},
+        {{"press back"}, "mobile"},                                         // the settings' back
+        {{"press play", "press back"}, "mobile"},                           // the mode choice's back
+        {{"press play", "press sniper", "press \"chapter 1\"", "press back"}, "mobile"},  // grid to chapters
+        {{"press back"}, "mobile"},                                         // chapters to the main menu
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.presses.back());
+        ok({"adctl mobile interstitial ready", "adctl video interstitial ready"});
+        ok(step.presses);
+        const nlohmann::json showing = ads::adsState(engine)["showing"];
+        ASSERT_FALSE(showing.is_null()) << "an interstitial shows";
+        EXPECT_EQ(showing["network"], step.network);
+        EXPECT_EQ(showing["kind"], "interstitial");
+        ok({"adctl finish", "frames 2"});
+    }
+    EXPECT_EQ(screens(), nlohmann::json({"MAIN_MENU"}));
+    EXPECT_EQ(ads::adsState(engine)["plays"], 5);
 }
 
 }  // namespace
