@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/assets/noise.h"
 #include "game/assets/surface_textures.h"
@@ -77,6 +78,51 @@ std::shared_ptr<Material> terrainMaterial() {
 std::shared_ptr<Mesh> roadMesh(float width, float length) {
     auto m = MeshKit::plane(width, length, 1, std::max(1, static_cast<int>(length / 4.f)));
     for (Vec3& p : m->positions) p.y += 0.05f;
+    m->name = "road";
+    m->markChanged();
+    return m;
+}
+
+float fieldHeightAt(const HeightField& f, float x, float z) {
+    const float half = static_cast<float>(f.columns - 1) * f.cellSize * 0.5f;
+    const float halfZ = static_cast<float>(f.rows - 1) * f.cellSize * 0.5f;
+    const float gx = std::clamp((x + half) / f.cellSize, 0.f, static_cast<float>(f.columns - 1));
+    const float gz = std::clamp((z + halfZ) / f.cellSize, 0.f, static_cast<float>(f.rows - 1));
+    const int cx = std::min(static_cast<int>(gx), f.columns - 2), cz = std::min(static_cast<int>(gz), f.rows - 2);
+    const float u = gx - static_cast<float>(cx), v = gz - static_cast<float>(cz);
+    const float a = f.at(cx, cz), b = f.at(cx + 1, cz), c = f.at(cx, cz + 1), d = f.at(cx + 1, cz + 1);
+    // Two triangles split along b–c: (a, c, b) below the diagonal, (b, c, d) above it.
+    if (u + v <= 1.f) return a + (b - a) * u + (c - a) * v;
+    return d + (c - d) * (1.f - u) + (b - d) * (1.f - v);
+}
+
+std::shared_ptr<Mesh> groundRoadMesh(const HeightField& field, float width, float length, float lift) {
+    auto m = std::make_shared<Mesh>();
+    const float cell = field.cellSize;
+    const float halfW = width * 0.5f, halfL = length * 0.5f;
+    // Cuts across and along: the strip's edges plus every grid line inside it.
+    auto cuts = [cell](float from, float to, float offset) {
+        std::vector<float> c{from};
+        for (float g = std::floor((from + offset) / cell + 1.f) * cell - offset; g < to - 1e-3f; g += cell)
+            if (g > from + 1e-3f) c.push_back(g);
+        c.push_back(to);
+        return c;
+    };
+    const float half = static_cast<float>(field.columns - 1) * cell * 0.5f;
+    const float halfZ = static_cast<float>(field.rows - 1) * cell * 0.5f;
+    const std::vector<float> xs = cuts(-halfW, halfW, half), zs = cuts(-halfL, halfL, halfZ);
+    for (float z : zs)
+        for (float x : xs) {
+            m->positions.push_back({x, fieldHeightAt(field, x, z) + lift, z});
+            m->uvs.push_back({(x + halfW) / width, (z + halfL) / length});
+        }
+    const auto stride = static_cast<uint32_t>(xs.size());
+    for (uint32_t z = 0; z + 1 < zs.size(); ++z)
+        for (uint32_t x = 0; x + 1 < stride; ++x) {
+            const uint32_t a = z * stride + x, b = a + 1, c = a + stride, d = c + 1;
+            m->indices.insert(m->indices.end(), {a, c, b, b, c, d});
+        }
+    m->recalculateNormals();
     m->name = "road";
     m->markChanged();
     return m;

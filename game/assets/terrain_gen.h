@@ -31,6 +31,14 @@ std::shared_ptr<Material> terrainMaterial();
 /// A flat road strip along Z, width × length metres, uv 0..1 across and along (the road
 /// texture's lane lines), a few centimetres thick so it never z-fights the ground.
 std::shared_ptr<Mesh> roadMesh(float width = 8.f, float length = 40.f);
+/// Height of the drawn ground of a field at (x, z) metres from its centre: the field's
+/// triangles as terrainMesh draws them (each cell split along its (x+1, z)–(x, z+1) diagonal).
+float fieldHeightAt(const HeightField& field, float x, float z);
+/// The road laid on the ground of a field: along Z through the centre, width × length metres,
+/// lift metres above the drawn ground everywhere, its vertices on the field's grid lines (and
+/// its cells split the same way) wherever the strip covers whole cells, so the road never
+/// floats over a dip nor sinks under a bump. uv as roadMesh.
+std::shared_ptr<Mesh> groundRoadMesh(const HeightField& field, float width, float length, float lift);
 std::shared_ptr<Material> roadMaterial();
 
 }  // namespace mk::game

@@ -80,6 +80,7 @@ const std::vector<EnemyBase::Placement>& EnemyBase::baseLayout() {
 
 float EnemyBase::groundHeight(float x, float z) const {
     const Vec3 o = transform().position();
+    if (field_.columns >= 2) return o.y + game::fieldHeightAt(field_, x - o.x, z - o.z);
     return o.y + game::terrainHeightAt(terrainOf(*this), x - o.x, z - o.z);
 }
 
@@ -89,7 +90,8 @@ void EnemyBase::awake() {
     GameObject& self = gameObject();
     Engine& e = self.engine();
     const game::TerrainDesc desc = terrainOf(*this);
-    const HeightField field = game::terrainHeights(desc);
+    field_ = game::terrainHeights(desc);
+    const HeightField& field = field_;
 
     // The ground: drawn centred on the origin, solid as a height field from its corner.
     GameObject* ground = e.createObject("Terrain", &self);
@@ -118,17 +120,24 @@ void EnemyBase::awake() {
             for (int x = 0; x + 1 < cols; ++x) {
                 const uint32_t i = static_cast<uint32_t>(z * cols + x), right = i + 1,
                                up = i + static_cast<uint32_t>(cols), diag = up + 1;
-                tris.insert(tris.end(), {i, up, diag, i, diag, right});
+                // Split as the drawn ground is (MeshKit::terrain): along right–up.
+                tris.insert(tris.end(), {i, up, right, right, up, diag});
             }
         solid->addComponent<MeshCollider>()->setMesh(std::move(verts), std::move(tris));
     }
     solid->setActive(true);
 
-    // The road: north-south through the valley and on over the saddle.
+    // The road: north-south through the valley and on over the saddle, laid on the ground a
+    // few centimetres up, and solid where it is drawn: a body that falls on the asphalt lies
+    // on it, and a bullet stops there.
     GameObject* road = e.createObject("Road", &self);
-    road->addComponent<MeshFilter>(game::roadMesh(8.f, 150.f));
+    road->setTag("scene");
+    std::shared_ptr<Mesh> roadMesh = game::groundRoadMesh(field, 8.f, 150.f, kRoadLift);
+    road->addComponent<MeshFilter>(roadMesh);
     road->addComponent<MeshRenderer>(game::roadMaterial())->castShadows = false;
-    road->transform().setLocalPosition({0, 0.22f, 0});  // clears the valley floor's small bumps
+    road->setActive(false);  // the collider joins the world with its triangles set
+    road->addComponent<MeshCollider>()->setMesh(roadMesh->positions, roadMesh->indices);
+    road->setActive(true);
 
     GameObject* props = e.createObject("Props", &self);
     for (const Placement& p : baseLayout())

@@ -13,6 +13,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/mesh_kit.h"
 
 namespace mk {
 
@@ -29,8 +30,11 @@ public:
     float fogStart = 180.f;    ///< metres
     float fogEnd = 900.f;      ///< metres
 
-    /// Height of the ground at world (x, z) (metres), the same surface the collider has.
+    /// Height of the ground at world (x, z) (metres): once built, the drawn ground, which is
+    /// also the collider's surface; before, the smooth shape it is sampled from.
     float groundHeight(float x, float z) const;
+    /// Metres the road is laid above the ground.
+    static constexpr float kRoadLift = 0.05f;
 
     void awake() override;
 
@@ -46,6 +50,7 @@ public:
 
 private:
     bool built_ = false;
+    HeightField field_;  // the sampled ground, once built
 };
 
 /// Registers EnemyBase with the data registry (start-up).

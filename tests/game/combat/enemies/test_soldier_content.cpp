@@ -1,5 +1,6 @@
 // The enemy content as the game loads it: the soldier template, the base, and Sniper missions
-// 1-3 built from their files, with the soldiers standing, animated and patrolling on the ground.
+// 1-3 built from their files, with the soldiers standing, animated and patrolling on the ground,
+// and the ground and road solid where they are drawn.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 #include "engine/core/log.h"
 #include "engine/data/components.h"
 #include "engine/data/templates.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/combat/enemies/enemy.h"
 #include "game/combat/enemies/enemy_base.h"
 #include "game/combat/enemies/enemy_model.h"
@@ -96,6 +99,43 @@ TEST_F(SoldierContent, MissionsOneToThreeStandOnTheBaseAndMatchTheirBriefings) {
         }
         lv->setActive(false);
     }
+}
+
+TEST_F(SoldierContent, TheGroundAndTheRoadAreSolidWhereTheyAreDrawn) {
+    // A body falling on the asphalt or the grass comes to rest on what the player sees: a ray
+    // from above meets a collider at the drawn height, on the road (an object of its own, a
+    // few centimetres over the ground) and on the ground around it.
+    GameObject* base = engine.createObject("EnemyBase");
+    auto* eb = base->addComponent<EnemyBase>();
+    eb->trees = 0;
+    engine.frame(1.f / 30.f);
+    GameObject* road = base->findChild("Road");
+    ASSERT_NE(road, nullptr);
+    const Mesh& drawnRoad = *road->getComponent<MeshFilter>()->mesh;
+    GameObject* props = base->findChild("Props");
+    ASSERT_NE(props, nullptr);
+    PhysicsWorld& world = PhysicsWorld::of(engine);
+    int onRoad = 0;
+    for (float z = -74.f; z <= 74.f; z += 3.7f)
+        for (float x : {-7.f, -3.9f, -1.3f, 0.f, 2.6f, 3.9f, 6.f, 11.3f}) {
+            SCOPED_TRACE(testing::Message() << "x " << x << " z " << z);
+            // The first hit that is not a prop standing there (barriers, the north tower).
+            std::vector<RaycastHit> hits;
+            world.raycastAll({x, 50.f, z}, {0, -1, 0}, 100.f, kAllLayers, hits);
+            const RaycastHit* first = nullptr;
+            for (const RaycastHit& h : hits)
+                if (!h.collider->gameObject().isDescendantOf(*props) && (!first || h.distance < first->distance)) first = &h;
+            ASSERT_NE(first, nullptr);
+            const RaycastHit& hit = *first;
+            const bool road_ = std::fabs(x) < 4.f;
+            const float drawn = eb->groundHeight(x, z) + (road_ ? EnemyBase::kRoadLift : 0.f);
+            EXPECT_NEAR(hit.point.y, drawn, 0.005f);
+            EXPECT_EQ(&hit.collider->gameObject() == road, road_);
+            onRoad += road_;
+        }
+    EXPECT_GT(onRoad, 100);
+    // The road's drawn triangles are the collider's.
+    EXPECT_GT(drawnRoad.triangleCount(), 150u);
 }
 
 }  // namespace
