@@ -1,5 +1,7 @@
 // A frame of 5,000 mesh objects at 1280x720: CPU time to submit the frame (culling, batching,
 // GL calls) and frames per second, with and without batching of identical meshes (instancing).
+// Then the Sniper mission 1 view as the player first sees it: the renderer's figures (what the
+// `render` console query answers). Aim: at most 60 draw calls for the mission view.
 // Needs a display (run under xvfb-run for Mesa's software renderer); prints figures only.
 #include <algorithm>
 #include <chrono>
@@ -15,6 +17,8 @@
 #include "engine/render/mesh_kit.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
+#include "game/game.h"
+#include "game/mission/direct_start.h"
 
 namespace {
 
@@ -81,6 +85,30 @@ Result run(bool batching, bool moving, bool boxesOnly, int objects) {
     return {submit[submit.size() / 2], cpu[cpu.size() / 2], gather[gather.size() / 2], frames / seconds, renderer.stats().drawCalls, renderer.stats().objects};
 }
 
+// The mission view after two seconds, as the player first sees it.
+void missionView() {
+    mk::Engine engine;
+    mk::WindowOptions w;
+    w.vsync = false;
+    std::string error;
+    auto sdl = mk::SdlPlatform::create(w, error);
+    if (!sdl) return;
+    auto* platform = static_cast<mk::Platform*>(engine.addSystem(std::move(sdl)));
+    mk::Renderer& renderer = mk::Renderer::install(engine, *platform);
+    engine.prefs().openInMemory();
+    mk::game::setUpGame(engine, MK_CONTENT_DIR);
+    if (!mk::game::prepareDirectStart(engine, {"GameSniper", "sniper", 1, 1}, error)) {
+        std::printf("bench_render: %s\n", error.c_str());
+        return;
+    }
+    engine.scenes().loadNow(engine.scenes().buildIndexOf("GameSniper"));
+    for (int i = 0; i < 120; ++i) engine.frame(1.f / 60);
+    const mk::RenderStats& s = renderer.stats();
+    std::printf("Sniper mission 1 view, 1280x720: %d draw calls (aim: at most 60), %lld triangles, %d objects; "
+                "shadow pass: %d casters in %d draw calls\n",
+                s.drawCalls, s.triangles, s.objects, s.shadowCasters, s.shadowDrawCalls);
+}
+
 }  // namespace
 
 int main() {
@@ -104,5 +132,6 @@ int main() {
         std::printf("%-34s %9.2f %8.2f %9.3f %7.1f %7d %7d\n", c.name, r.submitMs, r.cpuMs, r.gatherMs, r.fps,
                     r.drawCalls, r.objects);
     }
+    missionView();
     return 0;
 }

@@ -1,5 +1,5 @@
 // The engine's console commands: time (wait, frames, timescale), input (tap, drag, key), queries
-// (active, get, prefs, scene, log), setpref and quit. The UI ones are in console_ui.cpp.
+// (active, get, prefs, scene, log, render), setpref and quit. The UI ones are in console_ui.cpp.
 
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "engine/data/console_util.h"
 #include "engine/data/type_registry.h"
 #include "engine/platform/platform.h"
+#include "engine/render/renderer.h"
 
 namespace mk {
 
@@ -256,6 +257,19 @@ Console::Outcome cmdScreenshot(Console&, const Console::Args&) {
     return ConsoleReply::fail("screenshot needs a window (this run is headless)");
 }
 
+// What the renderer drew in the last frame (all zero when headless).
+Console::Outcome cmdRender(Console& c, const Console::Args& a) {
+    if (a.size() != 1) return usage("render");
+    Renderer* r = c.engine().system<Renderer>();
+    const RenderStats s = r ? r->stats() : RenderStats{};
+    return ConsoleReply::of(Json{{"drawCalls", s.drawCalls},
+                                 {"triangles", s.triangles},
+                                 {"objects", s.objects},
+                                 {"shadowCasters", s.shadowCasters},
+                                 {"shadowDrawCalls", s.shadowDrawCalls},
+                                 {"headless", !r || r->headless()}});
+}
+
 Console::Outcome cmdQuit(Console& c, const Console::Args&) {
     c.requestQuit();
     c.engine().quit();
@@ -279,6 +293,7 @@ void registerConsoleCommands() {
     Console::addCommand("log", cmdLog, "log [N]", true);
     Console::addCommand("timescale", cmdTimescale, "timescale [VALUE]", true);
     Console::addCommand("screenshot", cmdScreenshot, "screenshot FILE");
+    Console::addCommand("render", cmdRender, "render", true);
     Console::addCommand("quit", cmdQuit, "quit");
 }
 

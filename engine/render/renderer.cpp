@@ -261,6 +261,7 @@ void Renderer::renderShadowMap(Camera& viewer) {
         GLsizei n = d.bindMesh(*b.key.mesh);
         d.pointInstances(b.first);
         glDrawElementsInstanced(GL_TRIANGLES, n, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+        ++stats_.shadowDrawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -463,6 +464,7 @@ void Renderer::drawMeshes(Camera& cam) {
             glDrawElements(GL_TRIANGLES, n, GL_UNSIGNED_INT, nullptr);
         }
         ++stats_.drawCalls;
+        stats_.triangles += static_cast<long long>(n / 3) * static_cast<long long>(b.count);
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -41,8 +41,10 @@ inline constexpr int kRenderOrderPresent = 1000;
 struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;     ///< GL draw calls for meshes (instanced batches count once)
+    long long triangles = 0;  ///< mesh triangles those calls drew (all cameras, shadow pass excluded)
     int objects = 0;       ///< mesh renderers drawn (all cameras, shadow pass excluded)
-    int shadowCasters = 0;
+    int shadowCasters = 0;    ///< mesh renderers drawn into the sun's shadow map
+    int shadowDrawCalls = 0;  ///< GL draw calls of the shadow pass
     int particles = 0;     ///< billboards drawn (all cameras)
     int triangles2D = 0;
     double submitMs = 0;   ///< CPU time spent in render() for the 3D cameras (all of it)

@@ -59,6 +59,16 @@ TEST_F(ConsoleTest, TimeCommandsRunFramesOfTheFixedClock) {
     EXPECT_EQ(status, 0);
 }
 
+TEST_F(ConsoleTest, RenderFiguresQueryAnswersHeadlessToo) {
+    auto r = run({"render", "render extra"});
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0]["ok"], true);
+    for (const char* k : {"drawCalls", "triangles", "objects", "shadowCasters", "shadowDrawCalls"})
+        EXPECT_EQ(r[0]["value"][k], 0) << k;
+    EXPECT_EQ(r[0]["value"]["headless"], true);
+    EXPECT_EQ(r[1]["ok"], false);
+}
+
 TEST_F(ConsoleTest, QueriesAndExpectations) {
     auto made = readSceneText(TemplateLibrary::of(engine), R"({"objects": [
         {"name": "Boss", "components": {"Health": {"hp": 40, "team": "Blue", "label": "big one"}},

@@ -174,11 +174,17 @@ TEST_F(GlRender, BatchedAndPlainDrawsGiveTheSameImage) {
     frame();
     std::vector<uint8_t> batched = pixels;
     int batchedDraws = renderer->stats().drawCalls;
+    const long long batchedTriangles = renderer->stats().triangles;
     renderer->setBatching(false);
     frame();
     int plainDraws = renderer->stats().drawCalls;
     EXPECT_LT(batchedDraws, 5);
     EXPECT_GE(plainDraws, 61);
+    // Both ways draw every triangle of the 60 balls and the ground, once.
+    const long long expected = 60 * static_cast<long long>(mesh->triangleCount()) +
+                               static_cast<long long>(ground->getComponent<MeshFilter>()->mesh->triangleCount());
+    EXPECT_EQ(batchedTriangles, expected);
+    EXPECT_EQ(renderer->stats().triangles, expected);
     ASSERT_EQ(batched.size(), pixels.size());
     int differing = 0;
     for (size_t i = 0; i < pixels.size(); ++i) differing += std::abs(batched[i] - pixels[i]) > 2;
