@@ -20,6 +20,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/assets/asset_cache.h"
 #include "game/game.h"
 #include "game/autoplay/autoplay.h"
 #include "game/mission/direct_start.h"
@@ -153,7 +154,10 @@ int run(const Options& options) {
     const std::string contentDir = o.contentDir.empty() ? MK_DEFAULT_CONTENT_DIR : o.contentDir;
     if (std::error_code ec; !std::filesystem::is_directory(contentDir, ec))
         return stopForContent(engine, interactive, "the content directory '" + contentDir + "' does not exist");
-    game::setUpGame(engine, contentDir);
+    // Generated assets are kept between runs; a windowed start at the splash makes them behind
+    // it. A headless run waits for them here, so its frames stay repeatable.
+    game::setAssetCacheDir(game::defaultAssetCacheDir());
+    game::setUpGame(engine, contentDir, /*assetsBehindSplash=*/o.scene.empty() && !o.headless);
     registerDemoScene(engine);
 
     int first = 0;

@@ -20,12 +20,16 @@ void registerAll() {
     registerUtility();
 }
 
-void setUpGame(Engine& engine, const std::string& contentDir) {
+void setUpGame(Engine& engine, const std::string& contentDir, bool assetsBehindSplash) {
+    startAssetKit();  // on worker threads while the rest is set up
     registerEngineComponents();
     registerAll();
     TemplateLibrary::of(engine).setContentDir(contentDir);
     for (const char* name : {"Splash", "Menu", "GameSniper", "GameAssault"}) addDataScene(engine, name);
-    registerAssets(engine);
+    if (assetsBehindSplash)
+        registerAssetsBehindSplash(engine);
+    else
+        registerAssets(engine);
 }
 
 }  // namespace mk::game

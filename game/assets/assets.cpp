@@ -1,7 +1,13 @@
 #include "game/assets/assets.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #include "engine/anim/animation_clip.h"
 #include "engine/audio/audio_clip.h"
@@ -12,6 +18,8 @@
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
 #include "engine/ui/image.h"
+#include "game/assets/asset_cache.h"
+#include "game/core/startup_work.h"
 #include "game/assets/gun_models.h"
 #include "game/assets/menu_sprites.h"
 #include "game/assets/prop_models.h"
@@ -64,8 +72,9 @@ struct Kit {
     }
 };
 
-// The textures and the sounds are the slow part; they are made once per process and kept
-// here, so a second registration (a test, a restarted engine) costs nothing.
+// The textures and the sounds are the slow part; they are made once per process, on worker
+// threads (each maker is a pure function of its arguments) and through the disk cache, and
+// kept here, so a second registration (a test, a restarted engine) costs nothing.
 struct Made {
     std::vector<std::pair<std::string, std::shared_ptr<Texture>>> textures, sprites;
     std::vector<std::pair<std::string, AudioClipPtr>> sounds;
@@ -73,46 +82,97 @@ struct Made {
     std::shared_ptr<Material> spriteMaterial;
 };
 
+// Runs every job, spread over a few threads; returns when all are done.
+void runInParallel(std::vector<std::function<void()>>& jobs) {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();) jobs[i]();
+    };
+    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < n; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+}
+
+Made makeKit() {
+    Made k;
+    using TextureMaker = std::function<std::shared_ptr<Texture>()>;
+    const std::vector<std::pair<std::string, TextureMaker>> textures = {
+        {"camo_woodland", [] { return textures::camouflage({0.33f, 0.37f, 0.22f}, {0.22f, 0.25f, 0.15f}, {0.42f, 0.36f, 0.24f}, {0.13f, 0.13f, 0.1f}, 1); }},
+        {"camo_desert", [] { return textures::camouflage({0.72f, 0.62f, 0.46f}, {0.58f, 0.48f, 0.33f}, {0.8f, 0.72f, 0.56f}, {0.45f, 0.36f, 0.26f}, 2); }},
+        {"camo_urban", [] { return textures::camouflage({0.46f, 0.47f, 0.48f}, {0.3f, 0.31f, 0.33f}, {0.62f, 0.62f, 0.62f}, {0.15f, 0.15f, 0.16f}, 3); }},
+        {"metal", [] { return textures::metal(0.f, 4); }},
+        {"metal_rust", [] { return textures::metal(0.7f, 5); }},
+        {"wood", [] { return textures::wood(6); }},
+        {"concrete", [] { return textures::concrete(7); }},
+        {"foliage", [] { return textures::foliage(8); }},
+        {"bark", [] { return textures::bark(9); }},
+        {"rock", [] { return textures::rock(10); }},
+        {"fabric", [] { return textures::fabric(11); }},
+        {"road", [] { return roadMaterial()->texture(); }},
+        {"terrain_detail", [] { return terrainMaterial()->texture(); }},
+    };
+    std::vector<std::pair<std::string, TextureMaker>> sprites = {
+        {"button", [] { return sprites::button(); }},     {"panel", [] { return sprites::panel(); }},
+        {"lock", [] { return sprites::lock(); }},         {"star", [] { return sprites::star(true); }},
+        {"star_empty", [] { return sprites::star(false); }}, {"coin", [] { return sprites::coin(); }},
+        {"health", [] { return sprites::health(); }},     {"scope", [] { return sprites::scope(); }},
+        {"crosshair", [] { return sprites::crosshair(); }}, {"hand", [] { return sprites::hand(); }},
+        {"tile", [] { return sprites::tile(); }},         {"toggle_on", [] { return sprites::toggleSwitch(true); }},
+        {"toggle_off", [] { return sprites::toggleSwitch(false); }}, {"vignette", [] { return sprites::vignette(); }},
+        {"shade_left", [] { return sprites::shadeLeft(); }},
+    };
+    for (const char* g : {"gear", "back", "sound", "music", "play", "grid", "rate", "chevrons"})
+        sprites.emplace_back(std::string("icon_") + g, [g] { return sprites::glyph(g); });
+    const std::vector<std::string> sounds = soundNames();
+    k.textures.resize(textures.size());
+    k.sprites.resize(sprites.size());
+    k.sounds.resize(sounds.size());
+    std::vector<std::function<void()>> jobs;
+    for (size_t i = 0; i < textures.size(); ++i)
+        jobs.emplace_back([&, i] {
+            // The road and terrain textures belong to their materials, which cache them.
+            const bool own = textures[i].first != "road" && textures[i].first != "terrain_detail";
+            k.textures[i] = {textures[i].first, own ? cachedTexture(textures[i].first, textures[i].second)
+                                                    : textures[i].second()};
+        });
+    for (size_t i = 0; i < sprites.size(); ++i)
+        jobs.emplace_back([&, i] { k.sprites[i] = {sprites[i].first, cachedTexture("sprite_" + sprites[i].first, sprites[i].second)}; });
+    for (size_t i = 0; i < sounds.size(); ++i)
+        jobs.emplace_back([&, i] {
+            k.sounds[i] = {sounds[i], cachedSound(sounds[i], [&] { return synthesizeSound(sounds[i]); })};
+        });
+    jobs.emplace_back([&] { k.terrain = terrainMesh(terrainHeights(TerrainDesc{})); });
+    jobs.emplace_back([&] { k.road = roadMesh(); });
+    // Warms the prop meshes' own cache, so registering them later costs nothing.
+    jobs.emplace_back([] {
+        for (const std::string& n : propNames()) propMesh(n);
+    });
+    runInParallel(jobs);
+    k.spriteMaterial = Material::create(Color::white(), false);
+    k.spriteMaterial->name = "sprite";
+    k.spriteMaterial->setTransparent(true);
+    k.spriteMaterial->setDoubleSided(true);
+    return k;
+}
+
+// The process's kit, made once on a thread of its own (startAssetKit) or on first need.
+struct KitState {
+    std::once_flag started;
+    std::shared_future<void> ready;
+    Made made;
+};
+
+KitState& kitState() {
+    static KitState s;
+    return s;
+}
+
 const Made& made() {
-    static const Made m = [] {
-        Made k;
-        k.textures = {
-            {"camo_woodland", textures::camouflage({0.33f, 0.37f, 0.22f}, {0.22f, 0.25f, 0.15f}, {0.42f, 0.36f, 0.24f}, {0.13f, 0.13f, 0.1f}, 1)},
-            {"camo_desert", textures::camouflage({0.72f, 0.62f, 0.46f}, {0.58f, 0.48f, 0.33f}, {0.8f, 0.72f, 0.56f}, {0.45f, 0.36f, 0.26f}, 2)},
-            {"camo_urban", textures::camouflage({0.46f, 0.47f, 0.48f}, {0.3f, 0.31f, 0.33f}, {0.62f, 0.62f, 0.62f}, {0.15f, 0.15f, 0.16f}, 3)},
-            {"metal", textures::metal(0.f, 4)},
-            {"metal_rust", textures::metal(0.7f, 5)},
-            {"wood", textures::wood(6)},
-            {"concrete", textures::concrete(7)},
-            {"foliage", textures::foliage(8)},
-            {"bark", textures::bark(9)},
-            {"rock", textures::rock(10)},
-            {"fabric", textures::fabric(11)},
-            {"road", roadMaterial()->texture()},
-            {"terrain_detail", terrainMaterial()->texture()},
-        };
-        k.sprites = {
-            {"button", sprites::button()},   {"panel", sprites::panel()},
-            {"lock", sprites::lock()},       {"star", sprites::star(true)},
-            {"star_empty", sprites::star(false)}, {"coin", sprites::coin()},
-            {"health", sprites::health()},   {"scope", sprites::scope()},
-            {"crosshair", sprites::crosshair()}, {"hand", sprites::hand()},
-            {"tile", sprites::tile()},       {"toggle_on", sprites::toggleSwitch(true)},
-            {"toggle_off", sprites::toggleSwitch(false)}, {"vignette", sprites::vignette()},
-            {"shade_left", sprites::shadeLeft()},
-        };
-        for (const char* g : {"gear", "back", "sound", "music", "play", "grid", "rate", "chevrons"})
-            k.sprites.emplace_back(std::string("icon_") + g, sprites::glyph(g));
-        for (const std::string& n : soundNames()) k.sounds.emplace_back(n, synthesizeSound(n));
-        k.terrain = terrainMesh(terrainHeights(TerrainDesc{}));
-        k.road = roadMesh();
-        k.spriteMaterial = Material::create(Color::white(), false);
-        k.spriteMaterial->name = "sprite";
-        k.spriteMaterial->setTransparent(true);
-        k.spriteMaterial->setDoubleSided(true);
-        return k;
-    }();
-    return m;
+    startAssetKit();
+    kitState().ready.wait();
+    return kitState().made;
 }
 
 void addShowcaseScenes(Engine& engine) {
@@ -132,6 +192,41 @@ void addShowcaseScenes(Engine& engine) {
 }  // namespace
 
 const AssetKitReport& lastAssetReport() { return gReport; }
+
+void startAssetKit() {
+    KitState& s = kitState();
+    std::call_once(s.started, [&s] {
+        s.ready = std::async(std::launch::async, [&s] { s.made = makeKit(); }).share();
+    });
+}
+
+namespace {
+
+// Registers the kit at the first frame after it is made (main thread), so no frame waits.
+class AssetKitLoader : public StartupWork {
+public:
+    bool done() const override { return done_; }
+    void beginFrame(Engine& engine) override {
+        if (done_ || !assetKitMade()) return;
+        registerAssets(engine);
+        done_ = true;
+    }
+
+private:
+    bool done_ = false;
+};
+
+}  // namespace
+
+void registerAssetsBehindSplash(Engine& engine) {
+    startAssetKit();
+    if (!engine.system<AssetKitLoader>()) engine.addSystem(std::make_unique<AssetKitLoader>());
+}
+
+bool assetKitMade() {
+    KitState& s = kitState();
+    return s.ready.valid() && s.ready.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
 
 std::shared_ptr<Material> spriteMaterialForShowcase() { return made().spriteMaterial; }
 

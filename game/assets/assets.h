@@ -34,7 +34,18 @@
 
 namespace mk::game {
 
+/// Registers the kit, waiting for it to be made when it is not yet.
 void registerAssets(Engine& engine);
+
+/// Starts making the kit's slow parts (textures, sprites, sounds, the terrain) on worker
+/// threads, once per process; returns at once. registerAssets waits for what is still running.
+void startAssetKit();
+/// True once the kit's slow parts are made (any thread).
+bool assetKitMade();
+/// Starts the kit and registers it in the engine at the first frame after it is made, on the
+/// main thread, without ever waiting: the splash shows meanwhile and loads the menu once this
+/// is done (the engine gets a StartupWork system for it).
+void registerAssetsBehindSplash(Engine& engine);
 
 /// What registerAssets did last (for the start-up log line, tests and the benchmark).
 struct AssetKitReport {

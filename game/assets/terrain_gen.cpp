@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "game/assets/asset_cache.h"
 #include "game/assets/noise.h"
 #include "game/assets/surface_textures.h"
 
@@ -69,7 +70,7 @@ std::shared_ptr<Material> terrainMaterial() {
     static const std::shared_ptr<Material> m = [] {
         auto mat = Material::create(Color::white());
         mat->name = "terrain";
-        mat->setTexture(textures::terrainDetail(41));
+        mat->setTexture(cachedTexture("terrain_detail", [] { return textures::terrainDetail(41); }));
         return mat;
     }();
     return m;
@@ -132,7 +133,7 @@ std::shared_ptr<Material> roadMaterial() {
     static const std::shared_ptr<Material> m = [] {
         auto mat = Material::create(Color::white());
         mat->name = "road";
-        mat->setTexture(textures::road(43));
+        mat->setTexture(cachedTexture("road", [] { return textures::road(43); }));
         return mat;
     }();
     return m;

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/startup_work.h"
 
 namespace mk {
 
@@ -20,7 +21,11 @@ void Splash::start() { startRoutine(loadNext()); }
 
 Routine Splash::loadNext() {
     co_await waitSeconds(kDelay);
-    SceneManager& scenes = gameObject().engine().scenes();
+    // The assets are made behind the splash; the menu needs them (they are long done by now
+    // unless the machine is very slow).
+    Engine& engine = gameObject().engine();
+    if (!startupWorkDone(engine)) co_await waitUntil([&engine] { return startupWorkDone(engine); });
+    SceneManager& scenes = engine.scenes();
     scenes.loadScene(scenes.activeScene().buildIndex() + 1);
 }
 

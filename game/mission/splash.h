@@ -1,6 +1,7 @@
 #pragma once
 /// The splash scene's component: fills a bar over about 3.3 s with its percentage beside it and
-/// loads the next scene of the build list (the menu) 3.5 s of game time after its first run.
+/// loads the next scene of the build list (the menu) 3.5 s of game time after its first run, or
+/// later when the start-up work behind it (startupWorkDone) is not finished by then.
 /// Main thread only.
 
 #include <string>
