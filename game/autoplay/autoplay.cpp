@@ -1,5 +1,7 @@
 #include "game/autoplay/autoplay.h"
 
+#include "game/autoplay/autoplay_targets.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,7 +14,6 @@
 #include "engine/ui/rect_transform.h"
 #include "game/combat/bullet/as_bullet.h"
 #include "game/combat/bullet/as_sniper_kit.h"
-#include "game/combat/damage/damage_manager.h"
 #include "game/combat/rifle/fps_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/player.h"
@@ -28,7 +29,6 @@ namespace {
 // Touch ids of the marksman's fingers; the left mouse button is touch 0, so these never meet a
 // person's pointer.
 constexpr int kLookFinger = 7, kShootFinger = 8, kZoomFinger = 9;
-constexpr float kZoneRadius = 0.18f;  // metres: the chest zone's half width, what it aims at
 
 Camera* playerCamera() {
     Player* p = GameManager::player.get();
@@ -38,14 +38,6 @@ Camera* playerCamera() {
 Level* currentLevel() {
     GameController* c = GameController::current();
     return c ? c->currentLevel() : nullptr;
-}
-
-// The point it aims at: the chest zone (it follows the animated body), else chest height.
-Vec3 aimPointOf(const DamageManager& d) {
-    const GameObject& g = d.gameObject();
-    if (const GameObject* zone = g.find("Hips/Spine/Chest/BodyZone"))
-        return zone->transform().position() + zone->transform().up() * -0.1f;
-    return g.transform().position() + Vec3{0, 1.2f, 0};
 }
 
 }  // namespace
@@ -103,21 +95,19 @@ void Autoplay::finish(Engine& e, const char* why) {
     if (cfg_.quitAtEnd) e.quit();
 }
 
-DamageManager* Autoplay::pickTarget(Engine& e, Vec3 from) {
+GameObject* Autoplay::pickTarget(Engine& e, Vec3 from) {
     Level* lv = currentLevel();
     GameObject* enemies = lv ? lv->gameObject().findChild("Enemies") : nullptr;
     if (!enemies) return nullptr;
-    DamageManager* best = nullptr;
+    GameObject* best = nullptr;
     float bestD = INFINITY;
     for (int i = 0; i < enemies->childCount(); ++i) {
         GameObject* s = enemies->child(i);
-        if (!s->activeInHierarchy() || s->destroyQueued()) continue;
-        auto* d = s->getComponent<DamageManager>();
-        if (!d || d->hp <= 0) continue;
+        if (!autoplayAlive(*s)) continue;  // down, or in a wave not released yet
         const float dist = distance(from, s->transform().position());
         if (dist < bestD) {
             bestD = dist;
-            best = d;
+            best = s;
         }
     }
     return best;
@@ -126,21 +116,22 @@ DamageManager* Autoplay::pickTarget(Engine& e, Vec3 from) {
 void Autoplay::countHits(Engine&) {
     Level* lv = currentLevel();
     GameObject* enemies = lv ? lv->gameObject().findChild("Enemies") : nullptr;
-    // A soldier whose hp fell, or who left the field alive-looking (killed: deactivated, then
-    // removed), was hit since the last look.
+    // An enemy whose health fell, or who left the field alive-looking (killed: deactivated,
+    // then removed), was hit since the last look.
     for (auto& [ref, hp] : hp_) {
-        DamageManager* d = ref.get();
-        const bool gone = !d || !d->gameObject().activeInHierarchy();
-        if (hp > 0 && (gone || d->hp < hp)) ++result_.hits;
-        hp = gone ? 0 : d->hp;
+        GameObject* g = ref.get();
+        const float now = g ? autoplayHealth(*g) : 0.f;
+        if (hp > 0 && now < hp) ++result_.hits;
+        hp = now;
     }
     if (!enemies) return;
-    for (int i = 0; i < enemies->childCount(); ++i)
-        if (auto* d = enemies->child(i)->getComponent<DamageManager>()) {
-            bool known = false;
-            for (auto& [ref, hp] : hp_) known = known || ref.get() == d;
-            if (!known && d->gameObject().activeInHierarchy()) hp_.emplace_back(d, d->hp);
-        }
+    for (int i = 0; i < enemies->childCount(); ++i) {
+        GameObject* g = enemies->child(i);
+        if (!autoplayAlive(*g)) continue;
+        bool known = false;
+        for (auto& [ref, hp] : hp_) known = known || ref.get() == g;
+        if (!known) hp_.emplace_back(g, autoplayHealth(*g));
+    }
 }
 
 void Autoplay::lookTouch(Engine& e, Vec2 delta) {
@@ -239,15 +230,18 @@ void Autoplay::act(Engine& e) {
 
     // --- aim ---
     const Vec3 eye = cam->transform().position();
-    DamageManager* t = target_.get();
-    if (!t || t->hp <= 0 || !t->gameObject().activeInHierarchy()) {
+    GameObject* t = target_.get();
+    if (!t || !autoplayAlive(*t)) {
         t = pickTarget(e, eye);
         target_ = t;
+        aimFrames_ = 0;
         haveTargetPos_ = false;
         haveWant_ = false;
     }
-    if (!t) return;  // everyone is down: the win routine takes over
-    const Vec3 p = aimPointOf(*t);
+    // Everyone up is down: the win routine takes over, or the next wave is on its way.
+    if (!t) return;
+    const AutoplayAim aim = autoplayAimAt(*t);
+    const Vec3 p = aim.point;
     const float dt = e.time().frameDelta;
     Vec3 vel{};
     if (haveTargetPos_ && dt > 0) vel = (p - lastTargetPos_) / dt;
@@ -313,7 +307,12 @@ void Autoplay::act(Engine& e) {
         haveLast_ = true;
     }
 
-    const float tol = cfg_.aimTolerance * kZoneRadius / distance(eye, p) * kRad2Deg;
+    // The drags move whole pixels, and far away a pixel can be more than the tolerance: the
+    // longer it has aimed at one target, the more of the zone it accepts (up to 2.5 times as
+    // much after 2.5 s more).
+    ++aimFrames_;
+    const float patience = 1.f + std::clamp((aimFrames_ - 90) / 60.f, 0.f, 1.5f);
+    const float tol = patience * cfg_.aimTolerance * aim.radius / distance(eye, p) * kRad2Deg;
     if (std::fabs(err.x) < tol && std::fabs(err.y) < tol) {
         if (++steady_ >= 1 && tapStage_ == 0 && e.timeScale() > 0.99f) {
             GameObject* b = e.findByPath(cfg_.shootButton);
@@ -324,6 +323,7 @@ void Autoplay::act(Engine& e) {
             tapStage_ = 1;
             ++result_.shotsFired;
             phase_ = Phase::WaitShot;
+            aimFrames_ = 0;
             waitUntil_ = e.time().unscaledTime + 0.9;
         }
         return;

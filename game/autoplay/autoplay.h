@@ -5,9 +5,12 @@
 /// automation console does. It reads the scene only to see (where the remaining soldiers are,
 /// where the view points); it never calls the game's own methods.
 ///
-/// Each shot: pick the nearest soldier still alive, solve the aim for drop, wind and the
-/// soldier's movement (autoplay_aim.h), steer the view there with drags until it holds still on
-/// the aim point, tap shoot, then wait for the bullet (and the bullet camera) to finish.
+/// Each shot: pick the nearest enemy still up (a soldier, or a vehicle aimed where the damage
+/// rules make the kill: its driver or crew if one is up, else its body; autoplay_targets.h),
+/// solve the aim for drop, wind and the target's movement (autoplay_aim.h), steer the view
+/// there with drags until it holds still on the aim point, tap shoot, then wait for the bullet
+/// (and the bullet camera) to finish. With nobody up it waits: for the win routine, or for
+/// the next group a wave releases.
 /// When the mission ends (GAME_OVER, or SUCCESS once the result screen is up and has recorded the
 /// win) or maxSeconds of game time pass, it prints one
 /// JSON line: {"mission", "result", "stars", "secondsLeft", "shotsFired", "hits"}, and asks the
@@ -24,7 +27,6 @@
 namespace mk {
 
 class Camera;
-class DamageManager;
 
 struct AutoplayConfig {
     float bulletSpeed = 790.f;     ///< m/s, the rifle's muzzle velocity
@@ -70,7 +72,7 @@ private:
     void finish(Engine& e, const char* why);
     /// True once the result screen of a win is up (or the scene has none).
     static bool resultShown();
-    DamageManager* pickTarget(Engine& e, Vec3 from);
+    GameObject* pickTarget(Engine& e, Vec3 from);
     void countHits(Engine& e);
     void lookTouch(Engine& e, Vec2 delta);
     void releaseLook(Engine& e);
@@ -88,15 +90,16 @@ private:
     Vec2 lastYawPitch_{};
     bool haveLast_ = false;
     int steady_ = 0;
+    int aimFrames_ = 0;       // frames spent aiming since the last shot or target change
     int tapStage_ = 0;        // 1: shoot touch down this frame, lift it next
     int zoomStage_ = 0;
     double waitUntil_ = 0;    // unscaled time
-    Ref<DamageManager> target_;
+    Ref<GameObject> target_;
     Vec3 lastTargetPos_{};
     bool haveTargetPos_ = false;
     Vec2 lastWant_{};
     bool haveWant_ = false;
-    std::vector<std::pair<Ref<DamageManager>, int32_t>> hp_;  // last seen hp per soldier
+    std::vector<std::pair<Ref<GameObject>, float>> hp_;  // last seen health per enemy
 };
 
 }  // namespace mk
