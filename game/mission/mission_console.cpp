@@ -78,8 +78,10 @@ bool killEnemy(Engine& engine, std::string_view path, std::string& message) {
         return false;
     }
     if (Component* damage = damageComponent(*enemy)) {
-        // A body-zone death, as most shots give.
-        if (MethodRegistry::global().invoke(*damage, "Dead", Value(1)) ||
+        // A vehicle is wrecked (its bar emptied, its death run once); a soldier dies a
+        // body-zone death, as most shots give.
+        if (MethodRegistry::global().invoke(*damage, "Wreck", Value()) ||
+            MethodRegistry::global().invoke(*damage, "Dead", Value(1)) ||
             MethodRegistry::global().invoke(*damage, "Dead", Value())) {
             message = "killed " + enemy->path() + " through its " + std::string(damage->typeName());
             return true;
