@@ -173,6 +173,9 @@ int run(const Options& options) {
         std::fprintf(stderr, "marksman: %s\n", why.c_str());
         return 2;
     }
+    // Headless, loads end by frame count (half a second of the 60 Hz clock), not by the worker's
+    // wall-clock time, so a seeded run is the same frame for frame.
+    if (o.headless) engine.scenes().setLoadFrames(30);
     engine.scenes().loadNow(first);
     if (engine.scenes().loadFailures() > 0) return stopForContent(engine, interactive);
     if (!game::checkDirectStartLevel(engine, {o.scene, o.mode, o.level, o.gun}, why)) {
@@ -214,7 +217,7 @@ int run(const Options& options) {
         // Headless, frames run only for commands: waiting for the next line of standard input
         // sleeps instead of spinning through frames.
         if (console && !console->betweenFrames(headless)) break;
-        float delta = step;
+        float delta = step * engine.time().clockRate;
         if (!headless) {
             auto now = Clock::now();
             delta = std::chrono::duration<float>(now - last).count();
@@ -222,7 +225,7 @@ int run(const Options& options) {
         }
         // The last frame of a bounded run is the one the screenshot shows.
         bool lastFrame = (o.frames >= 0 && frames + 1 >= o.frames) ||
-                         (headless && o.quitAfter >= 0 && elapsed + step >= o.quitAfter);
+                         (headless && o.quitAfter >= 0 && elapsed + delta >= o.quitAfter);
         if (wantShot && lastFrame) {
             renderer.requestScreenshot(o.screenshot);
             shotTaken = true;
@@ -233,9 +236,11 @@ int run(const Options& options) {
         // A scene the game moves to (the menu after the splash, a mission) that cannot load.
         if (engine.scenes().loadFailures() > 0) return stopForContent(engine, interactive);
         if (headless) {
-            elapsed += step;
-            // Without a limit the headless loop keeps a real-time pace instead of spinning.
-            if (o.frames < 0 && o.quitAfter < 0 && !console) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(step));
+            elapsed += delta;
+            // Without a limit the headless loop keeps a real-time pace instead of spinning; the
+            // built-in marksman plays as fast as the machine allows.
+            if (o.frames < 0 && o.quitAfter < 0 && !console && !o.autoplay)
+                std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(step));
         } else {
             elapsed = std::chrono::duration<double>(Clock::now() - start).count();
             if (int fps = platform.targetFrameRate(); fps > 0)

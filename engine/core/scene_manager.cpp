@@ -115,8 +115,12 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int i) {
     }
     Preparer prep = entries_[static_cast<size_t>(i)].prepare;
     AsyncLoad load{i, op, {}};
-    load.future = std::async(std::launch::async, [prep, op]() -> Prepared {
-        auto report = [op](float p) { op->progress_ = 0.9f * std::clamp(p, 0.f, 1.f); };
+    // By frame count, the progress the game sees is the frames' (endOfFrame), not the worker's.
+    const bool workerReports = loadFrames_ <= 0;
+    load.future = std::async(std::launch::async, [prep, op, workerReports]() -> Prepared {
+        auto report = [op, workerReports](float p) {
+            if (workerReports) op->progress_ = 0.9f * std::clamp(p, 0.f, 1.f);
+        };
         Prepared out = prepare(prep, report);
         report(1.f);
         return out;
@@ -163,7 +167,16 @@ void SceneManager::endOfFrame() {
     // An asynchronous load whose preparation finished replaces the scene now.
     for (size_t k = 0; k < async_.size();) {
         AsyncLoad& a = async_[k];
-        if (a.future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (loadFrames_ > 0) {
+            // By frame count: the load ends in its loadFrames_-th frame however long the worker
+            // takes (waiting for it then), so a seeded headless run is the same every time.
+            if (++a.framesSeen < loadFrames_) {
+                a.op->progress_ = 0.9f * static_cast<float>(a.framesSeen) / static_cast<float>(loadFrames_);
+                ++k;
+                continue;
+            }
+            a.future.wait();
+        } else if (a.future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             ++k;
             continue;
         }

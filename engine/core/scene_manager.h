@@ -86,6 +86,12 @@ public:
     /// clear error, change nothing and return false.
     bool loadScene(std::string_view name);
     bool loadScene(int buildIndex);
+    /// 0 (the default): an asynchronous load ends at the first frame end after its worker is
+    /// done, whenever that is. frames > 0: it ends at its frames-th frame end after the request,
+    /// waiting for the worker then if it is not done, and its progress climbs by frame; the
+    /// headless app uses this so that a seeded run is the same frame for frame.
+    void setLoadFrames(int frames) { loadFrames_ = frames; }
+    int loadFrames() const { return loadFrames_; }
     /// Loads in the background; returns a handle whose progress the caller can show.
     std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name);
     std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex);
@@ -123,6 +129,7 @@ private:
         int index;
         std::shared_ptr<AsyncOperation> op;
         std::future<Prepared> future;
+        int framesSeen = 0;  ///< frame ends since the request (loads by frame count)
     };
     static Prepared prepare(const Preparer& prep, const std::function<void(float)>& progress);
     void failed(int index, std::string why, const char* what);
@@ -135,6 +142,7 @@ private:
     std::vector<AsyncLoad> async_;
     int loadFailures_ = 0;
     std::string lastFailure_;
+    int loadFrames_ = 0;
 };
 
 }  // namespace mk

@@ -17,6 +17,9 @@ struct TimeState {
     float fixedDeltaTime = 0.02f;       ///< physics step length (changeable at run time)
     float maximumDeltaTime = 1.f / 3.f; ///< clamp for one frame's delta
     int targetFrameRate = 60;           ///< frames per second the window platform aims for
+    /// Headless runs: each frame is clockRate / 60 s of real time (the console's fastforward;
+    /// game time follows times the time scale). 1 is the normal 60 Hz clock.
+    float clockRate = 1;
     int64_t frameCount = 0;
     bool inFixedStep = false;
 

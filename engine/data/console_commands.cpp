@@ -1,5 +1,6 @@
-// The engine's console commands: time (wait, frames, timescale), input (tap, drag, key), queries
-// (active, get, prefs, scene, log, render), setpref and quit. The UI ones are in console_ui.cpp.
+// The engine's console commands: time (wait, frames, timescale, fastforward), input (tap, drag,
+// key), queries (active, get, prefs, scene, log, render), setpref and quit. The UI ones are in
+// console_ui.cpp.
 
 #include <cmath>
 #include <cstdlib>
@@ -253,6 +254,21 @@ Console::Outcome cmdTimescale(Console& c, const Console::Args& a) {
     return ConsoleReply::of(c.engine().timeScale());
 }
 
+// The headless clock, faster: game time runs ahead however the game sets its time scale (the
+// bullet camera eases it every frame, so timescale would not stick).
+Console::Outcome cmdFastforward(Console& c, const Console::Args& a) {
+    TimeState& t = c.engine().time();
+    if (a.size() == 2) {
+        double v;
+        const double most = t.maximumDeltaTime * 60.0;
+        if (!consoleNumber(a[1], v) || v < 1 || v > most)
+            return usage("fastforward [FACTOR 1.." + std::to_string(int(most)) + "]");
+        if (!Platform::of(c.engine()).headless()) return ConsoleReply::fail("fastforward needs a headless run (a window keeps real time)");
+        t.clockRate = static_cast<float>(v);
+    }
+    return ConsoleReply::of(t.clockRate);
+}
+
 Console::Outcome cmdScreenshot(Console&, const Console::Args&) {
     return ConsoleReply::fail("screenshot needs a window (this run is headless)");
 }
@@ -292,6 +308,7 @@ void registerConsoleCommands() {
     Console::addCommand("scene", cmdScene, "scene", true);
     Console::addCommand("log", cmdLog, "log [N]", true);
     Console::addCommand("timescale", cmdTimescale, "timescale [VALUE]", true);
+    Console::addCommand("fastforward", cmdFastforward, "fastforward [FACTOR]", true);
     Console::addCommand("screenshot", cmdScreenshot, "screenshot FILE");
     Console::addCommand("render", cmdRender, "render", true);
     Console::addCommand("quit", cmdQuit, "quit");

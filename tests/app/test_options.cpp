@@ -12,8 +12,11 @@
 #include <sys/wait.h>
 
 #include "app/options.h"
+#include "tests/app/run_exe.h"
 
 using mk::app::parseOptions;
+using mk::test::linesOf;
+using mk::test::runExe;
 
 namespace {
 
@@ -45,15 +48,6 @@ TEST(Options, BadInputFailsWithAReason) {
     }
 }
 
-int runExe(const std::string& args, std::string& out) {
-    std::string cmd = std::string(MK_MARKSMAN_EXE) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[512];
-    while (p && fgets(buf, sizeof buf, p)) out += buf;
-    int status = p ? pclose(p) : -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(App, UnknownOptionPrintsUsageAndExitsWithTwo) {
     std::string out;
     EXPECT_EQ(runExe("--bogus", out), 2);
@@ -68,18 +62,6 @@ TEST(App, UnwritableDataDirGivesOneMessageAndTheGameRuns) {
     EXPECT_EQ(runExe("--headless --frames 5 --data-dir " + base.string() + "/sub", out), 0) << out;
     EXPECT_NE(out.find(base.string()), std::string::npos) << out;
     std::filesystem::remove(base);
-}
-
-std::vector<std::string> linesOf(const std::string& out) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < out.size()) {
-        size_t end = out.find('\n', at);
-        if (end == std::string::npos) end = out.size();
-        if (end > at) lines.push_back(out.substr(at, end - at));
-        at = end + 1;
-    }
-    return lines;
 }
 
 // Start-up content that cannot load stops the game with one line naming the file and the

@@ -107,6 +107,28 @@ TEST_F(Scenes, AsyncProgressRunsToNineTenthsThenCompletes) {
     EXPECT_TRUE(engine.find("GameSniperRoot"));
 }
 
+// By frame count (the headless app): the load ends in its fifth frame however slow or quick its
+// worker is, and the progress the game sees climbs by frame, not by the worker.
+TEST_F(Scenes, ALoadByFrameCountEndsInItsFrameWhateverTheWorkerTakes) {
+    engine.scenes().setLoadFrames(5);
+    gate = 0;  // the worker is stuck until the fifth frame is under way
+    auto op = engine.scenes().loadSceneAsync("GameSniper");
+    for (int k = 1; k <= 4; ++k) {
+        frame();
+        EXPECT_FALSE(op->isDone()) << "frame " << k;
+        EXPECT_FLOAT_EQ(op->progress(), 0.9f * k / 5.f);
+        EXPECT_EQ(engine.scenes().activeScene().name(), "Splash");
+    }
+    std::thread opener([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        gate = 100;
+    });
+    frame();  // waits for the worker
+    opener.join();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(engine.scenes().activeScene().name(), "GameSniper");
+}
+
 TEST(ScenesShutdown, AnEngineGoingAwayWaitsForAPreparationInFlight) {
     std::atomic<bool> finished{false};
     {
