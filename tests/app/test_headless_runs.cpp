@@ -38,7 +38,7 @@ protected:
 // From the menu through the loading screen into the mission, a shot and its aftermath: the
 // countdown and the mission's state read the same in both runs, line for line.
 TEST_F(HeadlessRun, ASeededMenuToMissionRunIsTheSameFrameForFrame) {
-    std::string script = "wait 4\npress SNIPER\n";
+    std::string script = "wait 4\npress play\npress sniper\npress \"chapter 1\"\npress 1\nwait 1.2\npress play\n";
     for (int i = 0; i < 8; ++i) script += "frames 5\nstatus\n";
     script += "scene\nwait 2\naim Guard1\nframes 10\nshoot\nframes 120\nstatus\n";
     const std::string first = run(script, 1), second = run(script, 2);
