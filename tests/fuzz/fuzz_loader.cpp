@@ -1,26 +1,29 @@
-// libFuzzer target for the scene and template loader: any bytes must give either a clean error
-// or a scene that builds, never a crash, a hang or a leak.
+// libFuzzer target for the scene and template loader with the game's real registry (every game
+// component and its fields) and the real templates of content/: any bytes must give either a
+// clean error or a scene that builds and runs a frame, never a crash, a hang or a leak.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/data/data_scenes.h"
 #include "engine/data/templates.h"
-#include "tests/engine/data/test_components.h"
+#include "engine/platform/platform.h"
+#include "game/game.h"
 
 namespace {
 
 mk::Engine& fuzzEngine() {
     static mk::Engine* engine = [] {
-        mk::test::registerTestComponents();
+        mk::Log::setEcho(false);
+        mk::AudioSystem::setForceSilent(true);
         auto* e = new mk::Engine();
-        auto& lib = mk::TemplateLibrary::of(*e);
-        lib.setContentDir("/nonexistent-fuzz-content");
-        lib.addSource("Soldier", R"({"components": {"Health": {"target": "Body"}}, "children": [{"name": "Body"}]})");
-        lib.addSource("Button", R"({"components": {"LevelSelection": {}, "Clicker": {"onClick": [
-            {"target": ".", "component": "LevelSelection", "method": "OnLevelButton", "arg": 1}]}}})");
+        e->addSystem(std::make_unique<mk::HeadlessPlatform>(1280, 720));
+        e->prefs().openInMemory();
+        mk::game::setUpGame(*e, MK_CONTENT_DIR);
         return e;
     }();
     return *engine;
@@ -37,13 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string error;
         if (mk::addSceneObjects(engine, *scene.desc, error)) {
             engine.frame(1.f / 60.f);
-            while (engine.activeScene().rootCount() > 0)
-                engine.destroyImmediate(engine.activeScene().roots().back().get());
+            for (mk::Scene* s : {&engine.activeScene(), &engine.persistentScene()})
+                while (s->rootCount() > 0) engine.destroyImmediate(s->roots().back().get());
+            engine.setTimeScale(1);
         }
     }
     // The same bytes as a template file.
     mk::DataParser parser(&lib);
     auto t = parser.parseTemplate(text, "fuzz-template.json", "Fuzz");
     (void)t;
+    mk::Log::clear();
     return 0;
 }
