@@ -22,8 +22,10 @@ void RenderWorld::add(Camera& c) { cameras_.push_back(&c); }
 void RenderWorld::remove(Camera& c) { eraseOne(cameras_, &c); }
 
 const std::vector<Camera*>& RenderWorld::cameras() {
-    // Depth may change at any time; sorting the handful of cameras on each call is cheap.
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+    // Depth may change at any time; sorting the handful of cameras on each call is cheap. The
+    // serial breaks ties, so a plain sort gives the same order as a stable one without the
+    // stable sort's scratch buffer (an allocation on every call).
+    std::sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
         return a->depth != b->depth ? a->depth < b->depth : a->serial() < b->serial();
     });
     return cameras_;
