@@ -3,22 +3,21 @@
 // mission is under way, and the peak resident memory. Aims: median < 1 ms, p99 < 4 ms, no
 // allocations in a steady frame, < 200 MB.
 //
-// Allocations are counted by replacing the global operator new in this program only.
+// Allocations are counted by replacing the global operator new in this program only
+// (frame_meter.h).
 
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
-#include <new>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "bench/frame_meter.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -30,32 +29,8 @@
 #include "game/autoplay/autoplay.h"
 #include "game/mission/direct_start.h"
 
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-// The replacements pair malloc with free; GCC cannot see that through the counting wrapper.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
-double cpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-}  // namespace
+using bench::cpuMs;
+using bench::gAllocations;
 
 int main() {
     using namespace mk;
