@@ -1,5 +1,7 @@
 #include "engine/ads/ads_console.h"
 
+#include <algorithm>
+
 #include "engine/ads/ad_player.h"
 #include "engine/data/console.h"
 
@@ -53,10 +55,21 @@ void registerAdsConsole() {
     done = true;
     Console::addCommand(
         "ads", [](Console& c, const Console::Args& a) -> Console::Outcome {
-            if (a.size() != 1) return ConsoleReply::fail("usage: ads");
-            return ConsoleReply::of(adsState(c.engine()));
+            nlohmann::json v = adsState(c.engine());
+            if (a.size() == 1) return ConsoleReply::of(v);
+            // A dotted path into the answer: "showing.kind", "video.rewarded.ready".
+            std::string path = a[1];
+            for (size_t start = 0; start <= path.size();) {
+                const size_t dot = std::min(path.find('.', start), path.size());
+                const std::string key = path.substr(start, dot - start);
+                if (!v.is_object() || !v.contains(key))
+                    return ConsoleReply::fail("ads: no '" + key + "' in '" + path + "' (try ads to see the fields)");
+                v = nlohmann::json(v[key]);
+                start = dot + 1;
+            }
+            return ConsoleReply::of(v);
         },
-        "ads", true);
+        "ads [FIELD.FIELD...]", true);
     // The usage gives the word counts (1 to 3); adctl itself tells the two forms apart.
     Console::addCommand("adctl", adctl, "adctl NETWORK|finish|skip|fail [KIND] [ready|notready]");
 }

@@ -216,6 +216,8 @@ TEST_F(SimulatedAds, TheConsoleShowsAndScriptsTheNetworks) {
     std::vector<ShowResult> results;
     video.Show(SimulatedVideoAds::kRewardedPlacement, {[&](ShowResult r) { results.push_back(r); }});
     EXPECT_EQ(run("ads")["value"]["showing"]["kind"], "rewarded");
+    EXPECT_EQ(run("ads showing.network")["value"], "video");
+    EXPECT_EQ(run("ads showing.nothing")["ok"], false);
     EXPECT_EQ(run("adctl finish")["value"]["outcome"], "finished");
     EXPECT_EQ(results, std::vector<ShowResult>{ShowResult::Finished});
     EXPECT_EQ(run("ads")["value"]["video"]["rewarded"]["shown"], 1);
