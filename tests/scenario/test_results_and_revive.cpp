@@ -53,7 +53,8 @@ TEST_F(PlayedMission, AWinIsShownStoredAndContinuedToTheLevelSelection) {
     EXPECT_GE(p.getInt(AppConstants::key(AppConstants::LEVEL_STARS, 1)), 7);
     EXPECT_EQ(p.getInt(AppConstants::TOTAL_STARS), 2500);
     EXPECT_EQ(p.getInt(AppConstants::GamePlayHealth), 4);  // three at start, one for the win
-    play({"press CONTINUE", "frames 2", "expect scene == Menu", "expect status gameStatus == SELECTION"});
+    play({"press CONTINUE", "frames 2", "expect scene == Menu", "expect status gameStatus == SELECTION",
+          "expect status screen == LEVEL_SELECTION"});
     EXPECT_EQ(p.getInt(AppConstants::LEVEL_Sniper), 2);
 }
 
