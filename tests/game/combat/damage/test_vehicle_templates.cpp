@@ -50,12 +50,14 @@ TEST_F(VehicleTemplates, ATankTakesSixRifleHitsAndBurnsBlackForTenSeconds) {
     EXPECT_GT(dm->healthCar->value(), 0.f) << "five hits leave a hair";
     EXPECT_LT(dm->healthCar->value(), 1e-6f);
     EXPECT_TRUE(turret->activeSelf());
+    EXPECT_TRUE(turret->getComponent<AudioSource>()->isPlaying()) << "its engine runs";
     EXPECT_EQ(level()->RemainingEnemies(), 3);
     hull->sendMessageUpwards("ApplyDamage", Value(40.f));
     EXPECT_EQ(dm->healthCar->value(), 0.f);
     EXPECT_EQ(level()->RemainingEnemies(), 2) << "one enemy";
     EXPECT_FALSE(turret->activeSelf()) << "the turret is blown away";
     EXPECT_TRUE(tank->find("Boom")->getComponent<AudioSource>()->isPlaying());
+    EXPECT_FALSE(turret->getComponent<AudioSource>()->isPlaying()) << "the engine falls silent";
     EXPECT_EQ(explosions(), 1);
     frames(1);
     EXPECT_EQ(colorOf(tank->find("Hull")), Color::black()) << "the wreck burns black";
