@@ -10,6 +10,7 @@
 #include "engine/data/console.h"
 #include "game/core/app_constants.h"
 #include "game/mission/timer.h"
+#include "game/results/ads_manager.h"
 #include "tests/scenario/sniper_fixture.h"
 
 namespace mk::test {
@@ -79,7 +80,13 @@ TEST_F(PlayedMission, TheReviveButtonPlaysAVideoAndAFinishedOneResumesTheMission
         "press WATCH VIDEO: REVIVE",
         "expect ads showing.network == mobile",
         "adctl finish",
-        "frames 3",  // the reward comes from the mobile network's thread through the loop
+    });
+    // The reward comes from the mobile network's thread, then through the loop at a frame's end.
+    auto* mobile = dynamic_cast<ads::SimulatedMobileAds*>(AdsManager::Instance()->mobile());
+    ASSERT_NE(mobile, nullptr);
+    mobile->flushCallbacks();
+    play({
+        "frames 1",
         "expect status gameStatus == GAME_PLAY",
         "expect status screen == GAME_PLAY",
         "expect status RemainingTime == 150",
