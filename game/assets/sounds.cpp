@@ -387,6 +387,37 @@ Buf coin() {
     return out;
 }
 
+// The hit marker's tick: a short dry click that cuts through the shot's echo.
+Buf hitTick() {
+    Buf b = tone(3200, 2600, 0.06f);
+    decay(b, 0.012f);
+    Buf t = noise(0.03f, 61);
+    highPass(t, 4000);
+    decay(t, 0.004f);
+    return mix(b, t, 0.6f);
+}
+
+// The head shot's marker: the tick with a bright ringing ding after it.
+Buf hitHead() {
+    Buf out = hitTick();
+    Buf ding(0.45f);
+    for (float f : {1568.f, 2349.f}) {
+        Buf b = tone(f, f, 0.45f);
+        decay(b, 0.1f);
+        mix(ding, b, 0.5f);
+    }
+    return mix(out, ding, 0.8f, 0.03f);
+}
+
+// The countdown's warning in the last seconds: a short square-ish beep.
+Buf warningBeep() {
+    Buf b = tone(880, 880, 0.12f);
+    Buf h = tone(2640, 2640, 0.12f);
+    mix(b, h, 0.25f);
+    decay(b, 0.08f);
+    return b;
+}
+
 // --- loops: every component has a whole number of cycles over the loop's length, and the
 // noise layers are cross-faded over the seam, so the end runs into the start seamlessly.
 
@@ -501,7 +532,7 @@ const std::vector<std::string>& soundNames() {
     static const std::vector<std::string> names{
         "rifle_shot", "assault_shot", "bolt_open", "bolt_close", "bolt", "reload", "click", "typing",
         "impact_flesh", "impact_metal", "impact_ground", "explosion", "rocket_launch", "empty_click",
-        "coin", "engine_loop", "music_loop"};
+        "coin", "hit_marker", "hit_marker_head", "warning_beep", "engine_loop", "music_loop"};
     return names;
 }
 
@@ -521,6 +552,9 @@ AudioClipPtr synthesizeSound(std::string_view name) {
     if (name == "rocket_launch") { Buf b = rocketLaunch(); return finish(b, name, 0.9f); }
     if (name == "empty_click") { Buf b = emptyClick(); return finish(b, name, 0.6f); }
     if (name == "coin") { Buf b = coin(); return finish(b, name, 0.6f); }
+    if (name == "hit_marker") { Buf b = hitTick(); return finish(b, name, 0.6f); }
+    if (name == "hit_marker_head") { Buf b = hitHead(); return finish(b, name, 0.7f); }
+    if (name == "warning_beep") { Buf b = warningBeep(); return finish(b, name, 0.55f); }
     // Loops keep their ends as they are: a fade would put a dip at the seam.
     if (name == "engine_loop") { Buf b = engineLoop(); return AudioClip::fromFloat("engine_loop", 1, kRate, std::move(b.s)); }
     if (name == "music_loop") { Buf b = musicLoop(); return AudioClip::fromFloat("music_loop", 1, kRate, std::move(b.s)); }

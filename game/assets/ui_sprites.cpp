@@ -183,6 +183,25 @@ std::shared_ptr<Texture> crosshair(int size) {
     return p.toTexture();
 }
 
+std::shared_ptr<Texture> hitMarker(bool head, int size) {
+    Pixmap p(size, size);
+    const float c = static_cast<float>(size) / 2.f, s = static_cast<float>(size) / 64.f;
+    // Four strokes on the diagonals in the outer part of the square, leaving the middle to the
+    // reticle and the kill's points; a head shot closes them in a ring.
+    const float w = (head ? 1.6f : 1.2f) * s;
+    auto shape = [=](float x, float y) {
+        float d = 1e9f;
+        for (float dx : {-1.f, 1.f})
+            for (float dy : {-1.f, 1.f})
+                d = std::min(d, sdf::segment(x, y, c + dx * 16 * s, c + dy * 16 * s, c + dx * 21 * s, c + dy * 21 * s, w));
+        if (head) d = std::min(d, std::fabs(sdf::circle(x, y, c, c, 29 * s)) - 1.3f * s);
+        return d;
+    };
+    p.paint([=](float x, float y) { return shape(x, y) - 1.4f * s; }, Color{0, 0, 0, 0.55f});
+    p.paint(shape, Color::white());
+    return p.toTexture();
+}
+
 std::shared_ptr<Texture> hand(int size) {
     Pixmap p(size, size);
     const float s = static_cast<float>(size) / 128.f;

@@ -30,6 +30,11 @@ std::shared_ptr<Texture> scope(int size = 1024);
 /// A small white crosshair with a centre gap and a dot (tint it). 64 × 64.
 std::shared_ptr<Texture> crosshair(int size = 64);
 
+/// The hit marker (white: tint it): four short strokes on the diagonals, in the outer part of
+/// the square so the middle stays clear; for a head shot heavier strokes inside a ring, so the
+/// two differ in shape and not only colour. 64 × 64.
+std::shared_ptr<Texture> hitMarker(bool head, int size = 64);
+
 /// A hand pointing up with its index finger, dark outline and white cuff (the hint sequence
 /// turns it where it should point). 128 × 128.
 std::shared_ptr<Texture> hand(int size = 128);

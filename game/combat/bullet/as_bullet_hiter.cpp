@@ -9,6 +9,7 @@
 #include "engine/data/templates.h"
 #include "game/combat/bullet/as_bullet.h"
 #include "game/combat/bullet/bullet_links.h"
+#include "game/core/canvas_popup.h"
 
 namespace mk {
 
@@ -92,10 +93,7 @@ void Hit_Body::start() {
 }
 
 void Hit_Body::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
-    if (!zoneHit(*this, hit, bullet) || HeadSHotImage.empty()) return;
-    Engine& e = gameObject().engine();
-    GameObject* canvas = e.findWithTag("Canvas");
-    Templates::instantiate(e, HeadSHotImage.name, Vec3{}, Quat::identity(), canvas);
+    if (zoneHit(*this, hit, bullet)) instantiateOnCanvas(gameObject().engine(), HeadSHotImage);
 }
 
 BulletDamageReceiver* Hit_Head::receiver() const {
@@ -109,7 +107,9 @@ void Hit_Head::start() {
     }
 }
 
-void Hit_Head::OnHit(const RaycastHit& hit, AS_Bullet& bullet) { zoneHit(*this, hit, bullet); }
+void Hit_Head::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
+    if (zoneHit(*this, hit, bullet)) instantiateOnCanvas(gameObject().engine(), HeadShotImage);
+}
 
 void Hit_Normal::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
     playHitSound(hit.point);

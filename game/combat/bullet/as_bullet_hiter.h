@@ -68,7 +68,8 @@ public:
     BulletDamageReceiver* receiver() const;
 };
 
-/// A soldier's head zone: as the body zone, without the picture.
+/// A soldier's head zone: as the body zone; its picture (HeadShotImage) is optional and shown
+/// only when scene data names one.
 class Hit_Head : public AS_BulletHiter {
 public:
     std::string_view typeName() const override { return "Hit_Head"; }
@@ -76,6 +77,7 @@ public:
     int32_t Suffix = 0;
     float DamageMult = 1;
     Ref<Component> damageManage;
+    TemplateRef HeadShotImage;        ///< the head-shot pop-up under the "Canvas" object
     void OnHit(const RaycastHit& hit, AS_Bullet& bullet) override;
     void start() override;
     BulletDamageReceiver* receiver() const;

@@ -67,7 +67,8 @@ void registerBullet() {
         .base<AS_BulletHiter>()
         .field("Suffix", &Hit_Head::Suffix)
         .field("DamageMult", &Hit_Head::DamageMult)
-        .field("damageManage", &Hit_Head::damageManage);
+        .field("damageManage", &Hit_Head::damageManage)
+        .field("HeadShotImage", &Hit_Head::HeadShotImage);
     registerType<Hit_Normal>("Hit_Normal").base<AS_BulletHiter>();
     registerType<AS_SoundOnHit>("AS_SoundOnHit").field("audiosource", &AS_SoundOnHit::audiosource).field("Sounds", &AS_SoundOnHit::Sounds);
 }

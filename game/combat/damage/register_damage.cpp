@@ -57,7 +57,8 @@ void registerDeath() {
         .field("lastestDistance", &ScoreManager::lastestDistance)
         .field("timeTemp", &ScoreManager::timeTemp)
         .field("showdistance", &ScoreManager::showdistance)
-        .field("scorePlus", &ScoreManager::scorePlus);
+        .field("scorePlus", &ScoreManager::scorePlus)
+        .field("Plate", &ScoreManager::Plate);
 
     registerType<RagdollBody>("RagdollBody")
         .field("look", &RagdollBody::look)

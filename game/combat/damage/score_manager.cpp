@@ -34,12 +34,22 @@ void ScoreManager::update() {
 void ScoreManager::onGUI() {
     if (skin) Gui::setSkin(skin.get());
     const Color black = Color::black();
+    auto plate = [this](const Rect& r) {
+        if (Plate.a <= 0.f) return;
+        const Color before = Gui::color();
+        Gui::setColor(Plate);
+        Gui::drawTexture(r, nullptr);
+        Gui::setColor(before);
+    };
+    plate({10, 16, 320, 88});
     Gui::label({20, 20, 300, 40}, "SCORE " + std::to_string(Score),
                Gui::labelStyle(35, black, TextAnchor::MiddleLeft));
     Gui::label({20, 60, 300, 40}, "BEST " + std::to_string(static_cast<int64_t>(BestDistance)) + " M.",
                Gui::labelStyle(20, black, TextAnchor::MiddleLeft));
     if (showdistance) {
         const float w = static_cast<float>(Gui::screenWidth()), h = static_cast<float>(Gui::screenHeight());
+        // Only behind the text: the hit marker's strokes around it stay in sight.
+        plate({w / 2 - 80, h / 2 - 37, 160, 74});
         Gui::label({w / 2 - 150, h / 2 - 50, 300, 100},
                    std::to_string(static_cast<int64_t>(lastestDistance)) + " M.\n+" + std::to_string(scorePlus),
                    Gui::labelStyle(35, black, TextAnchor::MiddleCenter));

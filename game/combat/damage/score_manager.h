@@ -24,6 +24,9 @@ public:
     float timeTemp = 0.f;           ///< real time the pop-up was shown (seconds)
     bool showdistance = false;      ///< the pop-up is up
     int32_t scorePlus = 0;          ///< points of the last kill
+    /// A plate drawn behind the labels so their black reads on any view (scene data; fully
+    /// transparent, as by default, draws none).
+    Color Plate{0, 0, 0, 0};
 
     /// Seconds of real time the pop-up stays.
     static constexpr float kPopupSeconds = 3.f;

@@ -15,12 +15,14 @@
 #include "engine/data/data_scenes.h"
 #include "engine/data/templates.h"
 #include "engine/render/camera.h"
+#include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/assets/assets.h"
 #include "game/combat/bullet/as_bullet.h"
 #include "game/combat/bullet/as_bullet_hiter.h"
 #include "game/combat/damage/damage_manager.h"
+#include "game/combat/damage/score_manager.h"
 #include "game/combat/rifle/fps_controller.h"
 #include "game/combat/rifle/fps_input_controller_mobile.h"
 #include "game/combat/rifle/gun.h"
@@ -187,6 +189,65 @@ TEST_F(RifleScene, TheAssaultSceneArmsTheAssaultRifles) {
     auto replies = console({"shoot"});
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_TRUE(replies[0]["value"]["fired"].get<bool>()) << replies[0].dump();
+}
+
+TEST_F(RifleScene, AZoneHitShowsItsPopupMarkerAndSoundAndAKillPaysTheScore) {
+    TemplateLibrary::of(engine).addSource("SniperLevels", R"({
+      "name": "Levels",
+      "components": {"GameController": {"levels": ["Level 1"]}},
+      "children": [
+        {"name": "EnemyBase", "tag": "scene", "components": {"EnemyBase": {"trees": 0, "atmosphere": false}}},
+        {"template": "levels/Sniper1", "name": "Level 1", "active": false}
+      ]})");
+    ASSERT_TRUE(start("GameSniper", "sniper", 1));
+    ScoreManager* score = engine.findObjectOfType<ScoreManager>();
+    ASSERT_NE(score, nullptr) << "the mission scene has a score counter";
+    GameObject* canvas = engine.findWithTag("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    Hit_Head* head = engine.findObjectsOfType<Hit_Head>().at(0);
+    Hit_Body* body = nullptr;
+    for (Hit_Body* z : engine.findObjectsOfType<Hit_Body>())
+        if (!body && z->RootObject.get() != head->RootObject.get()) body = z;
+    ASSERT_NE(body, nullptr);
+
+    // A bullet from 100 m away, as the gun makes them.
+    GameObject* shot = Templates::instantiate(engine, "bullets/SniperBullet1", {0, 30, -100}, Quat{});
+    ASSERT_NE(shot, nullptr);
+    shot->setActive(false);
+    AS_Bullet* bullet = shot->getComponent<AS_Bullet>();
+    struct Case {
+        AS_BulletHiter* zone;
+        const char* popup;
+        const char* sound;
+        int32_t points;  // 10 a body kill, 50 a head shot; (100 m × 0.1 + 1) × that
+    };
+    AudioSystem& audio = AudioSystem::of(engine);
+    const Texture* markers[2] = {};
+    int k = 0;
+    for (const Case& c : {Case{head, "HeadShotText", "hit_marker_head", 550}, Case{body, "BodyShotText", "hit_marker", 110}}) {
+        SCOPED_TRACE(c.popup);
+        const int32_t before = score->Score;
+        const Vec3 at = c.zone->transform().position();
+        bullet->pointShoot = at - Vec3{0, 0, 100};
+        RaycastHit hit;
+        hit.point = at;
+        c.zone->OnHit(hit, *bullet);
+        run(0.1f);
+        GameObject* popup = nullptr;
+        for (int i = 0; i < canvas->childCount(); ++i)
+            if (canvas->child(i)->name() == c.popup) popup = canvas->child(i);
+        ASSERT_NE(popup, nullptr);
+        GameObject* marker = popup->findChild("Marker");
+        ASSERT_NE(marker, nullptr);
+        markers[k++] = marker->getComponent<Image>()->sprite.texture.get();
+        bool sounded = false;
+        for (const auto& r : audio.playLog()) sounded = sounded || r.clip == c.sound;
+        EXPECT_TRUE(sounded) << c.sound;
+        EXPECT_EQ(score->Score - before, c.points);
+        EXPECT_TRUE(score->showdistance);
+    }
+    ASSERT_NE(markers[0], nullptr);
+    EXPECT_NE(markers[0], markers[1]) << "a head shot's marker has a shape of its own";
 }
 
 }  // namespace
