@@ -5,6 +5,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/data/components.h"
 #include "engine/data/templates.h"
+#include "game/assets/assets.h"
 #include "game/combat/damage/damage_manager.h"
 #include "game/combat/damage/score_manager.h"
 #include "game/game.h"
@@ -20,6 +21,7 @@ protected:
             AudioSystem::setForceSilent(true);  // no sound card needed
             registerEngineComponents();
             game::registerAll();
+            game::registerAssets(engine);  // the shipped pop-ups name the kit's sprites and sounds
             registered = true;
         }
         Mission::SetUp();

@@ -15,6 +15,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/assets/assets.h"
 #include "game/combat/enemies/enemy.h"
 #include "game/combat/enemies/enemy_base.h"
 #include "game/combat/enemies/enemy_model.h"
@@ -33,6 +34,7 @@ protected:
         registerEngineComponents();
         game::registerAll();
         TemplateLibrary::of(engine).setContentDir(MK_CONTENT_DIR);
+        game::registerAssets(engine);  // the soldier's pop-ups name the kit's sprites and sounds
         PhysicsWorld::of(engine);
     }
     void TearDown() override { Log::resetEcho(); }
