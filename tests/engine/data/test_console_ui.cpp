@@ -42,18 +42,22 @@ const char* kMenuScene = R"({"objects": [
    ]}
 ]})";
 
-TEST(ConsoleUiTest, ClickAButtonInADataSceneAndReadTheTextItChanged) {
+// Writes scene as the only scene of a content folder of its own and loads it headless.
+void loadOnlyScene(Engine& engine, const char* folder, const char* scene) {
     namespace fs = std::filesystem;
     registerEngineComponents();
-    fs::path dir = fs::path(MK_BINARY_DIR) / "console-ui-content";
+    fs::path dir = fs::path(MK_BINARY_DIR) / folder;
     fs::create_directories(dir / "scenes");
-    std::ofstream(dir / "scenes" / "Menu.json") << kMenuScene;
-
-    Engine engine;
+    std::ofstream(dir / "scenes" / "Menu.json") << scene;
     engine.addSystem(std::make_unique<HeadlessPlatform>(1280, 720));
     TemplateLibrary::of(engine).setContentDir(dir);
     addDataScene(engine, "Menu");
     engine.scenes().loadNow(0);
+}
+
+TEST(ConsoleUiTest, ClickAButtonInADataSceneAndReadTheTextItChanged) {
+    Engine engine;
+    loadOnlyScene(engine, "console-ui-content", kMenuScene);
     ASSERT_NE(engine.findByPath("Canvas/Play"), nullptr) << "the scene did not load";
 
     std::vector<nlohmann::json> out;
@@ -119,17 +123,8 @@ const char* kPressScene = R"({"objects": [
 ]})";
 
 TEST(ConsoleUiTest, ButtonsListsWhatCanBePressedAndPressFindsOneByItsLabel) {
-    namespace fs = std::filesystem;
-    registerEngineComponents();
-    fs::path dir = fs::path(MK_BINARY_DIR) / "console-press-content";
-    fs::create_directories(dir / "scenes");
-    std::ofstream(dir / "scenes" / "Menu.json") << kPressScene;
-
     Engine engine;
-    engine.addSystem(std::make_unique<HeadlessPlatform>(1280, 720));
-    TemplateLibrary::of(engine).setContentDir(dir);
-    addDataScene(engine, "Menu");
-    engine.scenes().loadNow(0);
+    loadOnlyScene(engine, "console-press-content", kPressScene);
     ASSERT_NE(engine.findByPath("Canvas/Play"), nullptr) << "the scene did not load";
 
     std::vector<nlohmann::json> out;
