@@ -213,7 +213,7 @@ def mission_button(n, mode):
         },
         # Child 1 is the lock: a shade over the tile with the padlock on it.
         "children": [
-            text("Label", str(n), TITLE + 8, bold=True),
+            text("Label", str(n), TITLE, bold=True),
             obj("Lock", rect(stretch=True), {"Image": {"sprite": "tile", "type": "Sliced", "color": [0.05, 0.05, 0.06, 0.62],
                                                         "raycastTarget": False}}, [
                 image("Padlock", "lock", rect((1, 1), (64, 64), (8, 8), pivot=(1, 1))),
@@ -237,7 +237,7 @@ def level_selection():
         first = (c - 1) * PER_CHAPTER + 1
         kids = [
             text("Title", "CHAPTER %d" % c, HEADING, rect((0.5, 1), (300, 48), (0, -24), pivot=(0.5, 1)), bold=True),
-            text("Numeral", str(c), DISPLAY + 24, rect((0.5, 0.5), (200, 120), (0, 4)),
+            text("Numeral", str(c), DISPLAY, rect((0.5, 0.5), (200, 120), (0, 4)),
                  color=[1, 1, 1, 0.22], bold=True),
             text("Range", "MISSIONS %d\u2013%d" % (first, first + PER_CHAPTER - 1), BODY,
                  rect((0.5, 0), (300, 32), (0, 26), pivot=(0.5, 0)), color=GOLD),
