@@ -86,6 +86,11 @@ EngineSystem* Engine::addSystem(std::unique_ptr<EngineSystem> s) {
     return raw;
 }
 
+size_t Engine::phaseSize(Phase p) const {
+    const PhaseList* lists[] = {&update_, &lateUpdate_, &fixedUpdate_, &gui_};
+    return lists[static_cast<int>(p)]->size();
+}
+
 void Engine::objectCreated(GameObject&) { ++objectCount_; }
 void Engine::objectDestroyed(GameObject&) { --objectCount_; }
 

@@ -130,6 +130,8 @@ public:
                 if (!r->destroyQueued()) f(*r);
     }
     size_t objectCount() const { return objectCount_; }
+    /// Components taking part in a phase now (only those with that hook join it).
+    size_t phaseSize(Phase p) const;
 
     /// While a batch is open, new objects run their creation steps only when it closes
     /// (the data loader creates a whole scene, resolves references, then lets them wake).

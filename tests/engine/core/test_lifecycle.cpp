@@ -181,10 +181,47 @@ TEST_F(Lifecycle, QuietComponentsLeaveThePerFrameLists) {
         int n = 0;
         void update() override { ++n; }
     };
-    for (int i = 0; i < 10; ++i) GameObject::create("q")->addComponent<Quiet>();
+    for (int i = 0; i < 1000; ++i) GameObject::create("q")->addComponent<Quiet>();
     auto* c = GameObject::create("c")->addComponent<Counter>();
-    for (int i = 0; i < 5; ++i) frame();
+    for (int i = 0; i < 5; ++i) {
+        frame();
+        engine.runGuiPass();  // as the renderer does each frame
+    }
     EXPECT_EQ(c->n, 5);
+    // A thousand quiet objects cost nothing per frame: only the counter is in a list.
+    EXPECT_EQ(engine.phaseSize(Phase::Update), 1u);
+    for (Phase p : {Phase::LateUpdate, Phase::FixedUpdate, Phase::Gui})
+        EXPECT_EQ(engine.phaseSize(p), 0u) << "phase " << static_cast<int>(p);
+}
+
+// Destruction runs the reverse of creation: children before their parent, the last child
+// first, and an object's components last to first.
+TEST_F(Lifecycle, DestructionRunsChildrenFirstInReverseOrder) {
+    GameObject* root = GameObject::create("root");
+    root->addComponent<Probe>("root1");
+    root->addComponent<Probe>("root2");
+    GameObject* a = GameObject::create("a", root);
+    a->addComponent<Probe>("a");
+    GameObject::create("a1", a)->addComponent<Probe>("a1");
+    GameObject::create("b", root)->addComponent<Probe>("b");
+    frame();
+    take();
+    engine.destroy(root);
+    frame();
+    Trace destroyed;
+    for (const std::string& t : take())
+        if (t.size() > 8 && t.compare(t.size() - 8, 8, ".destroy") == 0) destroyed.push_back(t);
+    EXPECT_EQ(destroyed, (Trace{"b.destroy", "a1.destroy", "a.destroy", "root2.destroy", "root1.destroy"}));
+}
+
+// A component made between frames has its first run before the first physics step of the next
+// frame, so its first step is not skipped.
+TEST_F(Lifecycle, AFirstRunComesBeforeTheFirstPhysicsStep) {
+    engine.time().fixedDeltaTime = 1.f / 60.f;
+    GameObject::create("a")->addComponent<Probe>("a");
+    take();
+    engine.frame(1.f / 60.f);  // exactly one step
+    EXPECT_EQ(take(), (Trace{"a.start", "a.fixed", "a.update", "a.late"}));
 }
 
 TEST_F(Lifecycle, PhysicsStepsFollowScaledTime) {

@@ -129,20 +129,32 @@ TEST_F(Scenes, ALoadByFrameCountEndsInItsFrameWhateverTheWorkerTakes) {
     EXPECT_EQ(engine.scenes().activeScene().name(), "GameSniper");
 }
 
+// A preparer may use the engine's systems (the template library): the engine waits for one in
+// flight before any system goes.
 TEST(ScenesShutdown, AnEngineGoingAwayWaitsForAPreparationInFlight) {
-    std::atomic<bool> finished{false};
+    struct Watched : EngineSystem {
+        std::atomic<bool>* gone;
+        explicit Watched(std::atomic<bool>* g) : gone(g) {}
+        ~Watched() override { *gone = true; }
+    };
+    std::atomic<bool> started{false}, finished{false}, systemGone{false}, sawSystemGone{false};
     {
         Engine engine;
+        engine.addSystem(std::make_unique<Watched>(&systemGone));
         engine.scenes().addScene(
             "Slow", [](Engine&, Scene&, const std::shared_ptr<void>&) { return true; },
             [&](const std::function<void(float)>&) -> std::shared_ptr<void> {
+                started = true;
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                sawSystemGone = systemGone.load();
                 finished = true;
                 return std::make_shared<int>(1);
             });
         engine.scenes().loadSceneAsync("Slow");
+        while (!started) std::this_thread::yield();
     }
     EXPECT_TRUE(finished) << "the worker ran to its end before the engine was gone";
+    EXPECT_FALSE(sawSystemGone) << "the systems stayed until the worker was done";
 }
 
 TEST_F(Scenes, AFailedPreparationKeepsTheCurrentScene) {
