@@ -91,6 +91,43 @@ TEST_F(QueryTest, RaycastAllSortsByDistanceAndFiltersByMask) {
     }
 }
 
+// The nearest hit wins even when the walk meets another collider first: a sloping ground whose
+// box the ray starts inside, and a soldier standing half a metre before the ground's hit. Which
+// of them the walk meets first depends on which has stood still longer, so both ways.
+TEST_F(QueryTest, RaycastKeepsTheNearestHitNotTheFirstFound) {
+    const Vec3 origin{0, 2, -40}, dir{0, 0, 1};
+    auto makeGround = [&] {
+        GameObject* g = createBox("Ground", {0, 0, 0}, {200, 1, 200});
+        g->transform().setEulerAngles({-20, 0, 0});  // rising ahead
+        return g;
+    };
+    float groundAt = 0;
+    {
+        GameObject* g = makeGround();
+        engine.frame(engine.time().fixedDeltaTime);
+        RaycastHit onGround;
+        ASSERT_TRUE(world.raycast(origin, dir, 200, kAllLayers, onGround));
+        groundAt = onGround.distance;
+        engine.destroyImmediate(g);
+    }
+    const float front = groundAt - 0.5f;
+    for (bool groundFirst : {true, false}) {
+        SCOPED_TRACE(groundFirst ? "the ground stood still first" : "the soldier stood still first");
+        auto makeSoldier = [&] { return createBox("Soldier", origin + dir * (front + 0.15f), {0.6f, 1.8f, 0.3f}); };
+        GameObject* first = groundFirst ? makeGround() : makeSoldier();
+        simulate(2.f);
+        GameObject* second = groundFirst ? makeSoldier() : makeGround();
+        engine.frame(engine.time().fixedDeltaTime);
+
+        RaycastHit hit;
+        ASSERT_TRUE(world.raycast(origin, dir, 200, kAllLayers, hit));
+        EXPECT_EQ(hit.collider->gameObject().name(), "Soldier");
+        EXPECT_NEAR(hit.distance, front, 1e-3f);
+        engine.destroyImmediate(first);
+        engine.destroyImmediate(second);
+    }
+}
+
 TEST_F(QueryTest, EveryShapeIsHitAtItsSurface) {
     struct Case {
         const char* name;

@@ -129,6 +129,30 @@ TEST_F(BulletTest, PassThroughBulletStrikesInDistanceOrderAndStopsAtTheScene) {
     EXPECT_EQ(b->hittedList.size(), 4u) << "each collider is struck once";
 }
 
+// The stretch one step tests overlaps the one before (the first test reaches 20 units ahead, a
+// slow bullet's stretch is at least 2 units long): a pass-through bullet still strikes each
+// collider once.
+TEST_F(BulletTest, APassThroughBulletStrikesEachColliderOnce) {
+    struct Case {
+        const char* what;
+        float speed;
+    };
+    for (const Case& c : {Case{"fast, target inside the first test", 790}, Case{"slow", 40}}) {
+        SCOPED_TRACE(c.what);
+        struck.clear();
+        GameObject* nearBox = box("Near", {0, 0, 10}, {2, 2, 0.5f});
+        GameObject* farBox = box("Far", {0, 0, 30}, {2, 2, 0.5f});
+        AS_Bullet* b = fire(false, false);
+        b->MuzzleVelocity = c.speed;
+        run(1.5f);
+        EXPECT_EQ(struck, (std::vector<std::string>{"Near", "Far"}));
+        EXPECT_EQ(b->hitcount, 2);
+        engine.destroyImmediate(nearBox);
+        engine.destroyImmediate(farBox);
+        engine.destroyImmediate(&b->gameObject());
+    }
+}
+
 TEST_F(BulletTest, HitCountMaxEndsAPassThroughBullet) {
     const char* names[] = {"Z0", "Z1", "Z2", "Z3", "Z4"};
     for (int i = 0; i < 5; ++i) box(names[i], {0, 0, 3.f + 3.f * static_cast<float>(i)}, {2, 2, 0.5f});
