@@ -68,8 +68,17 @@ struct AdFailedToLoad {
     std::string message;
 };
 
+/// The five events interstitials and banners report.
+struct AdViewEvents {
+    AdEvent<> OnAdLoaded;
+    AdEvent<AdFailedToLoad> OnAdFailedToLoad;
+    AdEvent<> OnAdOpening;
+    AdEvent<> OnAdClosed;
+    AdEvent<> OnAdLeavingApplication;
+};
+
 /// A full-screen interstitial for one unit id. Loads once; after it was shown it is spent.
-class InterstitialAd {
+class InterstitialAd : public AdViewEvents {
 public:
     virtual ~InterstitialAd() = default;
     virtual void LoadAd(const AdRequest& request) = 0;
@@ -77,12 +86,6 @@ public:
     virtual void Show() = 0;
     /// Releases the ad; calls after it do nothing.
     virtual void Destroy() = 0;
-
-    AdEvent<> OnAdLoaded;
-    AdEvent<AdFailedToLoad> OnAdFailedToLoad;
-    AdEvent<> OnAdOpening;
-    AdEvent<> OnAdClosed;
-    AdEvent<> OnAdLeavingApplication;
 };
 
 /// The one rewarded-video object of the app (RewardBasedVideoAd of the network).
@@ -107,19 +110,13 @@ enum class AdSize : uint8_t { SmartBanner };
 enum class AdPosition : uint8_t { Top, Bottom };
 
 /// A banner strip.
-class BannerView {
+class BannerView : public AdViewEvents {
 public:
     virtual ~BannerView() = default;
     /// Fills and shows the banner.
     virtual void LoadAd(const AdRequest& request) = 0;
     /// Removes the banner; calls after it do nothing.
     virtual void Destroy() = 0;
-
-    AdEvent<> OnAdLoaded;
-    AdEvent<AdFailedToLoad> OnAdFailedToLoad;
-    AdEvent<> OnAdOpening;
-    AdEvent<> OnAdClosed;
-    AdEvent<> OnAdLeavingApplication;
 };
 
 /// The network itself.

@@ -23,6 +23,16 @@ void makeSimulated(Engine& e, const ads::SimulatedAdSettings& s, std::unique_ptr
     video = std::make_unique<ads::SimulatedVideoAds>(e, s);
 }
 
+// Interstitials and banners report five events the game has no use for; it listens anyway, as
+// the networks expect every event to have a handler.
+void subscribeIgnored(ads::AdViewEvents& e) {
+    e.OnAdLoaded += [] {};
+    e.OnAdFailedToLoad += [](ads::AdFailedToLoad) {};
+    e.OnAdOpening += [] {};
+    e.OnAdClosed += [] {};
+    e.OnAdLeavingApplication += [] {};
+}
+
 }  // namespace
 
 void AdsManager::setNetworkFactory(NetworkFactory f) { factory() = std::move(f); }
@@ -94,11 +104,7 @@ void AdsManager::RequestInterstitial() {
     if (!mobile_) return;
     if (interstitial) interstitial->Destroy();
     interstitial = mobile_->createInterstitial(AndroidInstID);
-    interstitial->OnAdLoaded += [] {};
-    interstitial->OnAdFailedToLoad += [](ads::AdFailedToLoad) {};
-    interstitial->OnAdOpening += [] {};
-    interstitial->OnAdClosed += [] {};
-    interstitial->OnAdLeavingApplication += [] {};
+    subscribeIgnored(*interstitial);
     interstitial->LoadAd(CreateAdRequest());
 }
 
@@ -115,11 +121,7 @@ void AdsManager::RequestBanner() {
     if (!mobile_) return;
     if (bannerView) bannerView->Destroy();
     bannerView = mobile_->createBanner(AndroidBannerID, ads::AdSize::SmartBanner, ads::AdPosition::Top);
-    bannerView->OnAdLoaded += [] {};
-    bannerView->OnAdFailedToLoad += [](ads::AdFailedToLoad) {};
-    bannerView->OnAdOpening += [] {};
-    bannerView->OnAdClosed += [] {};
-    bannerView->OnAdLeavingApplication += [] {};
+    subscribeIgnored(*bannerView);
     bannerView->LoadAd(CreateAdRequest());
 }
 
