@@ -348,10 +348,19 @@ void Engine::flushStarts() {
 
 void Engine::runFixedSteps() {
     time_.fixedDeltaTime = std::max(time_.fixedDeltaTime, 1e-4f);
-    fixedAccumulator_ += time_.frameDelta;
+    // Game time waiting for steps was taken at some time scale; when slow motion sets in (the
+    // step length follows the scale) it passes at the new speed, as real time, instead of being
+    // caught up at the old speed in a burst of tiny steps.
+    auto atScaleNow = [this](double t, float from) {
+        const float now = time_.timeScale;
+        return from > 0 && now > 0 && from != now ? t * now / from : t;
+    };
+    fixedAccumulator_ = atScaleNow(fixedAccumulator_, accumulatorScale_) + atScaleNow(time_.frameDelta, frameScale_);
+    if (time_.timeScale > 0) accumulatorScale_ = time_.timeScale;
     // Bounded: a long frame is already clamped, so this caps the catch-up work.
     int maxSteps = static_cast<int>(time_.maximumDeltaTime / time_.fixedDeltaTime) + 2;
     while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime && maxSteps-- > 0) {
+        const float stepLength = time_.fixedDeltaTime;
         time_.inFixedStep = true;
         time_.fixedTime += time_.fixedDeltaTime;
         fixedUpdate_.run([](Component& c) {
@@ -360,7 +369,10 @@ void Engine::runFixedSteps() {
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(*this, time_.fixedDeltaTime);
         routines_.resumeFixedStep();
         time_.inFixedStep = false;
-        fixedAccumulator_ -= time_.fixedDeltaTime;
+        fixedAccumulator_ -= stepLength;
+        // The same for a step that changed the time scale.
+        fixedAccumulator_ = atScaleNow(fixedAccumulator_, accumulatorScale_);
+        if (time_.timeScale > 0) accumulatorScale_ = time_.timeScale;
     }
     if (maxSteps <= 0) fixedAccumulator_ = 0;
 }
@@ -397,6 +409,7 @@ void Engine::endOfFrame() {
 void Engine::frame(float realDelta) {
     time_.unscaledDelta = std::clamp(realDelta, 0.f, time_.maximumDeltaTime);
     time_.frameDelta = time_.unscaledDelta * time_.timeScale;
+    frameScale_ = time_.timeScale;
     time_.time += time_.frameDelta;
     time_.unscaledTime += time_.unscaledDelta;
     ++time_.frameCount;

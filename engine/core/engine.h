@@ -184,6 +184,8 @@ private:
 
     TimeState time_;
     double fixedAccumulator_ = 0;
+    float frameScale_ = 1.f;        // the time scale the frame's delta was taken with
+    float accumulatorScale_ = 1.f;  // the time scale of the game time waiting for steps
     bool quitRequested_ = false;
     Engine* previous_ = nullptr;
 

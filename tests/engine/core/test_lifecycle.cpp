@@ -244,6 +244,40 @@ TEST_F(Lifecycle, PhysicsStepsFollowScaledTime) {
     EXPECT_NEAR(s->steps - before, 100, 1);
 }
 
+// Slow motion shortens the step with the time scale (as the bullet camera does). Set in the
+// middle of a frame (from a step, or before the steps), the game time still waiting passes at
+// the new speed: the frame runs about as many steps as it would have, not a burst of tiny ones.
+TEST_F(Lifecycle, SlowMotionSetMidFrameDoesNotBurstSteps) {
+    struct SlowDown : Component {
+        int steps = 0, at = -1;
+        void fixedUpdate() override {
+            if (++steps != at) return;
+            gameObject().engine().setTimeScale(0.02f);
+            gameObject().engine().time().fixedDeltaTime = 0.02f * 0.02f;
+        }
+    };
+    for (int when : {1, 0}) {  // in the frame's first step; before the frame's steps
+        SCOPED_TRACE(when);
+        Engine e;
+        auto* s = e.createObject("s")->addComponent<SlowDown>();
+        e.time().fixedDeltaTime = 0.02f;
+        e.frame(1.f / 60.f);
+        e.frame(0.03f);  // 0.0467 s waiting: two steps and a part of one
+        s->at = when ? s->steps + 1 : -1;
+        if (!when) {
+            e.setTimeScale(0.02f);
+            e.time().fixedDeltaTime = 0.02f * 0.02f;
+        }
+        const int before = s->steps;
+        e.frame(1.f / 60.f);
+        EXPECT_LE(s->steps - before, 3) << "at most the steps the frame had waiting";
+        // From then on the slow frames step as often as normal ones did.
+        const int slow = s->steps;
+        for (int i = 0; i < 60; ++i) e.frame(1.f / 60.f);
+        EXPECT_NEAR(s->steps - slow, 50, 2);
+    }
+}
+
 TEST_F(Lifecycle, FrameDeltaIsClampedAndScaled) {
     engine.setTimeScale(0.5f);
     engine.frame(5.f);
