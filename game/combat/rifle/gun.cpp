@@ -173,7 +173,10 @@ void Gun::update() {
 
 void Gun::cycle(Animation& anim) {
     const float now = static_cast<float>(gameObject().engine().time().time);
-    FPSController* motor = FPSmotor.get();
+    // Once the last enemy is down the view stays level: a bolt worked after the winning shot
+    // would otherwise roll the picture the result screen opens over.
+    const EnemyTally* level = EnemyTally::inPlay();
+    FPSController* motor = level && level->RemainingEnemies() <= 0 ? nullptr : FPSmotor.get();
     switch (gunState) {
         case 0:
             if (AmmoIn < 1) {

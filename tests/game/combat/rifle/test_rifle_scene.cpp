@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,11 @@
 #include "game/combat/rifle/gun.h"
 #include "game/combat/rifle/gun_handdle.h"
 #include "game/core/game_manager.h"
+#include "game/core/mission_seams.h"
 #include "game/game.h"
 #include "game/mission/direct_start.h"
 #include "game/mission/game_play_ui.h"
+#include "game/mission/level.h"
 
 namespace mk::test {
 namespace {
@@ -248,6 +251,31 @@ TEST_F(RifleScene, AZoneHitShowsItsPopupMarkerAndSoundAndAKillPaysTheScore) {
     }
     ASSERT_NE(markers[0], nullptr);
     EXPECT_NE(markers[0], markers[1]) << "a head shot's marker has a shape of its own";
+}
+
+TEST_F(RifleScene, TheBoltRollsTheScopedViewOnlyWhileEnemiesRemain) {
+    ASSERT_TRUE(start("GameSniper", "sniper", 1));
+    GunHanddle* h = engine.findObjectOfType<GunHanddle>();
+    FPSController* look = h->activeGun()->FPSmotor.get();
+    ASSERT_NE(look, nullptr);
+    Level* level = GameManager::CONTROLLER ? dynamic_cast<Level*>(EnemyTally::inPlay()) : nullptr;
+    ASSERT_NE(level, nullptr);
+    GamePlayUI* hud = GamePlayUI::current();
+    for (int left : {3, 0}) {
+        SCOPED_TRACE(left);
+        level->setRemainingEnemies(left);
+        hud->ZoomSlider->setValue(2);
+        run(1.f);
+        float roll = 0.f;
+        h->Shoot();
+        for (int i = 0; i < 60; ++i) {
+            engine.frame(1.f / 30.f);
+            roll = std::max(roll, std::fabs(look->localCameraRotationOffset.z));
+        }
+        if (left > 0) EXPECT_GT(roll, 10.f) << "the bolt's kick while the mission is on";
+        else EXPECT_LT(roll, 0.01f) << "after the last kill the view stays level";
+        run(2.f);
+    }
 }
 
 }  // namespace
