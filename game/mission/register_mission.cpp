@@ -9,6 +9,7 @@
 #include "game/mission/how_to_play_script.h"
 #include "game/mission/level.h"
 #include "game/mission/loading_screen.h"
+#include "game/mission/low_time_warning.h"
 #include "game/mission/mission_console.h"
 #include "game/mission/mission_focus.h"
 #include "game/mission/spawner1.h"
@@ -54,6 +55,11 @@ void registerMission() {
         .method("DisableMiniMap", &GamePlayUI::DisableMiniMap);
 
     registerType<GamePause>("GamePause").base<UIScreen>();
+
+    registerType<LowTimeWarning>("LowTimeWarning")
+        .field("Clock", &LowTimeWarning::Clock)
+        .field("WarnSeconds", &LowTimeWarning::WarnSeconds)
+        .field("WarnColor", &LowTimeWarning::WarnColor);
 
     registerType<MissionFocus>("MissionFocus").field("MuteWithoutFocus", &MissionFocus::MuteWithoutFocus);
 

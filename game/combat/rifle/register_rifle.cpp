@@ -4,6 +4,7 @@
 #include "engine/data/type_builder.h"
 #include "engine/render/camera.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "game/combat/register_combat.h"
 #include "game/combat/rifle/aim_helpers.h"
 #include "game/combat/rifle/combat_console.h"
@@ -12,12 +13,17 @@
 #include "game/combat/rifle/gun.h"
 #include "game/combat/rifle/gun_handdle.h"
 #include "game/combat/rifle/rifle_kit.h"
+#include "game/combat/rifle/scope_readings.h"
 
 namespace mk::game {
 
 namespace {
 
 void registerGuns() {
+    registerType<ScopeReadings>("ScopeReadings")
+        .field("WindText", &ScopeReadings::WindText)
+        .field("RangeText", &ScopeReadings::RangeText)
+        .field("MaxRange", &ScopeReadings::MaxRange);
     registerType<FPSController>("FPSController")
         .field("mouseDirection", &FPSController::mouseDirection)
         .field("sensitivityX", &FPSController::sensitivityX)

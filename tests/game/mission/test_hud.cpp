@@ -1,11 +1,14 @@
 // The HUD and the pause screen: the enemy counter, the pause button, resume, the pause
 // screen's interstitial that only a second of running game time reaches, Esc and the window's
 // focus, and the aiming cross behind the scope.
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/methods.h"
 #include "engine/data/console.h"
 #include "engine/platform/input.h"
+#include "game/mission/low_time_warning.h"
 #include "game/mission/mission_focus.h"
 #include "tests/game/mission/mission_fixture.h"
 
@@ -175,6 +178,42 @@ TEST_F(HudFocus, TheAimingCrossHidesWhileTheScopeIsUp) {
     scope->setActive(false);
     frames(1);
     EXPECT_TRUE(cross->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Hud, TheLastTenSecondsTurnTheClockRedAndBeepEachSecond) {
+    AudioSystem::setForceSilent(true);
+    build({{14, 3}});
+    clock->color = Color::white();
+    GameObject* frameObj = clock->gameObject().parent();
+    auto* beep = frameObj->addComponent<AudioSource>();
+    beep->playOnAwake = false;
+    beep->clip = AudioClip::fromFloat("warning_beep", 1, 8000, std::vector<float>(80, 0.1f));
+    auto* warn = frameObj->addComponent<LowTimeWarning>();
+    warn->Clock = Ref<Text>(clock);
+    frames(2);
+    AudioSystem& audio = AudioSystem::of(engine);
+    auto beeps = [&] {
+        int n = 0;
+        for (const auto& r : audio.playLog()) n += r.clip == "warning_beep";
+        return n;
+    };
+    seconds(3);  // 11 s left
+    EXPECT_FALSE(warn->warning());
+    EXPECT_EQ(beeps(), 0);
+    seconds(3);  // 8 s left
+    EXPECT_TRUE(warn->warning());
+    EXPECT_LT(clock->color.g, 0.9f) << "the clock turns red";
+    EXPECT_GE(beeps(), 2);
+    EXPECT_LE(beeps(), 4);
+    // Paused, the warning stops and the clock takes its colour back.
+    hud->OnPauseButton();
+    frames(1);
+    EXPECT_FALSE(warn->warning());
+    EXPECT_EQ(clock->color, Color::white());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "game/combat/rifle/fps_input_controller_mobile.h"
 #include "game/combat/rifle/gun.h"
 #include "game/combat/rifle/gun_handdle.h"
+#include "game/combat/rifle/scope_readings.h"
 #include "game/core/game_manager.h"
 #include "game/core/mission_seams.h"
 #include "game/game.h"
@@ -276,6 +278,36 @@ TEST_F(RifleScene, TheBoltRollsTheScopedViewOnlyWhileEnemiesRemain) {
         else EXPECT_LT(roll, 0.01f) << "after the last kill the view stays level";
         run(2.f);
     }
+}
+
+TEST_F(RifleScene, TheScopeReadsTheWindAndTheRangeUnderTheCrosshair) {
+    // The labels: strength and the way the wind carries the bullet across or along the view.
+    struct Wind {
+        Vec3 wind;
+        const char* label;
+    };
+    const Vec3 fwd{0, 0, 1}, right{1, 0, 0};
+    for (const Wind& w : {Wind{{0.4f, 0, 0.1f}, "WIND 0.4 m/s  >>"}, Wind{{-2.f, 0, 0}, "WIND 2.0 m/s  <<"},
+                          Wind{{0, 0, -1.f}, "WIND 1.0 m/s  head"}, Wind{{0.1f, 0, 0.5f}, "WIND 0.5 m/s  tail"},
+                          Wind{{0.01f, 3.f, 0}, "WIND calm"}})
+        EXPECT_EQ(ScopeReadings::windLabel(w.wind, fwd, right), w.label);
+    EXPECT_EQ(ScopeReadings::rangeLabel(123.4f), "RANGE 123 m");
+    EXPECT_EQ(ScopeReadings::rangeLabel(-1.f), "RANGE --");
+
+    // In the mission: scoped on a soldier, the range is his distance.
+    ASSERT_TRUE(start("GameSniper", "sniper", 1));
+    GameObject* guard = engine.findByPath("/Levels/Level 1/Enemies/Guard2");
+    ASSERT_NE(guard, nullptr);
+    auto replies = console({"slider /Canvas/Hud/ZoomingSlider 1", "aim \"" + guard->path() + "\"", "wait 0.3",
+                            "text /Canvas/Hud/ZoomFocusSign/Readings/Range", "text /Canvas/Hud/ZoomFocusSign/Readings/Wind"});
+    ASSERT_EQ(replies.size(), 5u);
+    const std::string range = replies[3]["value"].get<std::string>();
+    const Camera* view = engine.findObjectOfType<GunHanddle>()->FPScamera.get();
+    const float metres = distance(view->transform().position(), guard->transform().position());
+    int shown = -1;
+    ASSERT_EQ(std::sscanf(range.c_str(), "RANGE %d m", &shown), 1) << range;
+    EXPECT_NEAR(shown, metres, 3.f) << range;
+    EXPECT_EQ(replies[4]["value"], "WIND 0.4 m/s  >>");
 }
 
 }  // namespace
