@@ -12,6 +12,8 @@ void registerCombat() {
     registerBullet();
     registerDamage();
     registerBulletCamera();
+    registerWeapons();
+    registerProjectileDamage();
 }
 
 }  // namespace mk::game

@@ -16,5 +16,11 @@ void registerBullet();
 void registerDamage();
 /// The bullet camera and its presets (camera/).
 void registerBulletCamera();
+/// Enemy weapon controllers, launchers, projectile movers, the looks of enemy fire and the
+/// tracer's mesh and material (enemies/weapons/).
+void registerWeapons();
+/// Projectile damage, rocket blasts, the explosion helpers, the player's health and the HUD's
+/// hit marker (damage/, register_projectile_damage.cpp).
+void registerProjectileDamage();
 
 }  // namespace mk::game

@@ -1,0 +1,75 @@
+#pragma once
+/// Reuse of the short-lived objects of a fire fight: projectiles, muzzle flashes, cases, blasts
+/// and debris. Enemy launchers fire many times a second across a mission; instead of building a
+/// template anew for every shot and freeing it a few seconds later, the pool keeps the retired
+/// instances, deactivated, and hands them out again.
+///
+///   GameObject* p = ReusePool::of(engine).take("bullets/EnemyBullet", muzzle, aim, nullptr, this);
+///   ReusePool::of(engine).release(p, 3.f);   // retired 3 s of game time from now
+///
+/// take() places a resting instance of the same template (and the same key: a launcher keeps its
+/// own projectiles, so what they have learnt about their owner stays true) and activates it, then
+/// calls reused() on each Reusable component of its tree; when none rests it instantiates the
+/// template (the only time the pool allocates). release() retires an instance after a delay of
+/// game time (an earlier retirement wins); retiring deactivates it at the end of the frame, so
+/// the contact or step that released it finishes undisturbed. Objects the pool did not make are
+/// destroyed instead, as Engine::destroy would. An instance destroyed from outside (with its
+/// parent, say) simply drops out of the pool. A scene change empties the pool.
+/// Main thread only.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/ref.h"
+
+namespace mk {
+
+/// A component on a pooled object that must start afresh each time the object is handed out
+/// again (a fresh instance gets its ordinary first run instead).
+class Reusable {
+public:
+    virtual ~Reusable() = default;
+    /// Called by ReusePool::take after the object was placed and activated again.
+    virtual void reused() = 0;
+};
+
+class ReusePool : public EngineSystem {
+public:
+    /// The engine's pool, added the first time it is asked for.
+    static ReusePool& of(Engine& engine);
+
+    /// An instance of template name at a world position and rotation under parent (nullptr: a
+    /// root of the current scene), resting one first. nullptr when the template cannot be built
+    /// (the template library logs why).
+    GameObject* take(std::string_view name, Vec3 position, const Quat& rotation,
+                     GameObject* parent = nullptr, const void* key = nullptr);
+    /// Retires obj after delay seconds of game time (0: at the end of this frame).
+    void release(GameObject* obj, float delay = 0.f);
+    /// True while obj is one of the pool's instances and handed out.
+    bool inUse(const GameObject* obj) const;
+
+    /// Instances the pool holds (handed out or resting) and how many were ever built.
+    size_t size() const { return entries_.size(); }
+    size_t built() const { return built_; }
+
+    void endFrame(Engine& engine) override;
+    void sceneChanged(Engine& engine) override;
+
+private:
+    struct Entry {
+        Ref<GameObject> obj;
+        std::string name;
+        const void* key = nullptr;
+        double retireAt = 0;
+        bool busy = false;
+    };
+    Entry* find(const GameObject* obj);
+
+    Engine* engine_ = nullptr;
+    std::vector<Entry> entries_;
+    size_t built_ = 0;
+};
+
+}  // namespace mk
