@@ -16,8 +16,9 @@ void registerBullet();
 void registerDamage();
 /// The bullet camera and its presets (camera/).
 void registerBulletCamera();
-/// Enemy weapon controllers, launchers, projectile movers, the looks of enemy fire and the
-/// tracer's mesh and material (enemies/weapons/).
+/// Enemy weapon controllers, launchers, projectile movers, the shooters' links to the player
+/// and their posts, the looks of enemy fire and the tracer's mesh and material
+/// (enemies/weapons/).
 void registerWeapons();
 /// Projectile damage, rocket blasts, the explosion helpers, the player's health and the HUD's
 /// hit marker (damage/, register_projectile_damage.cpp).

@@ -7,6 +7,7 @@
 #include "engine/render/mesh_kit.h"
 #include "game/combat/enemies/weapons/fire_effect.h"
 #include "game/combat/enemies/weapons/movers.h"
+#include "game/combat/enemies/weapons/shooter_links.h"
 #include "game/combat/enemies/weapons/weapon_controller.h"
 #include "game/combat/enemies/weapons/weapon_launcher.h"
 
@@ -99,6 +100,8 @@ void registerWeapons() {
         .field("timetorock", &MoverMissile::timetorock)
         .field("timeCount", &MoverMissile::timeCount);
 
+    registerType<AimAtPlayer>("AimAtPlayer").field("aimPoint", &AimAtPlayer::aimPoint);
+    registerType<FiringPost>("FiringPost").field("post", &FiringPost::post);
     registerType<FireEffect>("FireEffect").field("kind", &FireEffect::kind).field("size", &FireEffect::size);
 }
 

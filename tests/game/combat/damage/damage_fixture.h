@@ -8,6 +8,7 @@
 #include "game/assets/assets.h"
 #include "game/combat/damage/damage_manager.h"
 #include "game/combat/damage/score_manager.h"
+#include "game/assets/assets.h"
 #include "game/game.h"
 #include "tests/game/mission/mission_fixture.h"
 
@@ -25,6 +26,7 @@ protected:
             registered = true;
         }
         Mission::SetUp();
+        game::registerAssets(engine);  // the shipped soldier carries a rifle and sounds of the kit
         lib = &TemplateLibrary::of(engine);
         lib->setContentDir(MK_CONTENT_DIR);
         // A two-bone stand-in: enough to see the pose copy and which body was chosen.

@@ -19,6 +19,7 @@
 #include "game/combat/enemies/enemy.h"
 #include "game/combat/enemies/enemy_base.h"
 #include "game/combat/enemies/enemy_model.h"
+#include "game/assets/assets.h"
 #include "game/game.h"
 #include "game/mission/level.h"
 
@@ -33,6 +34,7 @@ protected:
         Log::setEcho(false);
         registerEngineComponents();
         game::registerAll();
+        game::registerAssets(engine);  // the soldier's rifle and its sounds come from the kit
         TemplateLibrary::of(engine).setContentDir(MK_CONTENT_DIR);
         game::registerAssets(engine);  // the soldier's pop-ups name the kit's sprites and sounds
         PhysicsWorld::of(engine);
