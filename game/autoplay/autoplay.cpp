@@ -14,6 +14,8 @@
 #include "engine/ui/rect_transform.h"
 #include "game/combat/bullet/as_bullet.h"
 #include "game/combat/bullet/as_sniper_kit.h"
+#include "engine/ui/slider.h"
+#include "game/combat/enemies/weapons/weapon_controller.h"
 #include "game/combat/rifle/fps_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/player.h"
@@ -40,6 +42,18 @@ Level* currentLevel() {
     return c ? c->currentLevel() : nullptr;
 }
 
+// A soldier whose gun is switched on: a live weapon controller anywhere on him.
+bool shootingAtPlayer(const GameObject& soldier) {
+    bool on = false;
+    auto visit = [&](auto& self, const GameObject& g) -> void {
+        if (on || !g.activeInHierarchy()) return;
+        g.forEachComponent<WeaponController>([&](WeaponController* c) { on = on || c->isActiveAndEnabled(); });
+        for (int i = 0; i < g.childCount(); ++i) self(self, *g.child(i));
+    };
+    visit(visit, soldier);
+    return on;
+}
+
 }  // namespace
 
 Autoplay::Autoplay(AutoplayConfig config) : cfg_(std::move(config)) {}
@@ -58,9 +72,16 @@ std::string Autoplay::toJson(const Result& r) {
     char buf[256];
     std::snprintf(buf, sizeof buf,
                   "{\"mission\":%d,\"result\":\"%s\",\"stars\":%d,\"secondsLeft\":%d,"
-                  "\"shotsFired\":%d,\"hits\":%d}",
+                  "\"shotsFired\":%d,\"hits\":%d,\"healthLeft\":",
                   r.mission, r.result.c_str(), r.stars, r.secondsLeft, r.shotsFired, r.hits);
-    return buf;
+    std::string out = buf;
+    if (r.healthLeft < 0) {
+        out += "null}";
+    } else {
+        std::snprintf(buf, sizeof buf, "%.2f}", static_cast<double>(r.healthLeft));
+        out += buf;
+    }
+    return out;
 }
 
 void Autoplay::beginFrame(Engine& e) {
@@ -87,6 +108,7 @@ void Autoplay::finish(Engine& e, const char* why) {
     } else if (Timer* t = Timer::current()) {
         result_.secondsLeft = static_cast<int>(t->RemainingTime);
     }
+    if (const Slider* bar = Player::health()) result_.healthLeft = bar->value();
     done_ = true;
     phase_ = Phase::Finished;
     const std::string line = toJson(result_);
@@ -101,13 +123,16 @@ GameObject* Autoplay::pickTarget(Engine& e, Vec3 from) {
     if (!enemies) return nullptr;
     GameObject* best = nullptr;
     float bestD = INFINITY;
+    bool bestShoots = false;
     for (int i = 0; i < enemies->childCount(); ++i) {
         GameObject* s = enemies->child(i);
         if (!autoplayAlive(*s)) continue;  // down, or in a wave not released yet
+        const bool shoots = shootingAtPlayer(*s);
         const float dist = distance(from, s->transform().position());
-        if (dist < bestD) {
+        if ((shoots && !bestShoots) || (shoots == bestShoots && dist < bestD)) {
             bestD = dist;
             best = s;
+            bestShoots = shoots;
         }
     }
     return best;
@@ -221,6 +246,8 @@ void Autoplay::act(Engine& e) {
         phase_ = Phase::Aim;
         haveLast_ = false;
         steady_ = 0;
+        // Between shots, a soldier who started shooting meanwhile goes before a quiet one.
+        if (GameObject* t = target_.get(); t && !shootingAtPlayer(*t)) target_.reset();
         return;
     case Phase::Aim:
         break;

@@ -3,9 +3,11 @@
 /// person gives — finger drags on the look area, a drag of the zoom slider's handle, taps on
 /// the shoot button — written into the platform's Input at the start of each frame, as the
 /// automation console does. It reads the scene only to see (where the remaining soldiers are,
-/// where the view points); it never calls the game's own methods.
+/// where the view points, who is shooting, how much health is left); it never calls the game's
+/// own methods.
 ///
-/// Each shot: pick the nearest enemy still up (a soldier, or a vehicle aimed where the damage
+/// Each shot: pick the nearest enemy still up, those whose gun fires at the player (a
+/// switched-on weapon controller) first (a soldier, or a vehicle aimed where the damage
 /// rules make the kill: its driver or crew if one is up, else its body; autoplay_targets.h),
 /// solve the aim for drop, wind and the target's movement (autoplay_aim.h), steer the view
 /// there with drags until it holds still on the aim point, tap shoot, then wait for the bullet
@@ -13,7 +15,8 @@
 /// the next group a wave releases.
 /// When the mission ends (GAME_OVER, or SUCCESS once the result screen is up and has recorded the
 /// win) or maxSeconds of game time pass, it prints one
-/// JSON line: {"mission", "result", "stars", "secondsLeft", "shotsFired", "hits"}, and asks the
+/// JSON line: {"mission", "result", "stars", "secondsLeft", "shotsFired", "hits", "healthLeft"}
+/// (healthLeft: the player's health bar, null without one), and asks the
 /// loop to stop. Main thread; runs in the systems' beginFrame, after the platform and console.
 
 #include <cstdint>
@@ -51,6 +54,7 @@ public:
         int secondsLeft = 0;
         int shotsFired = 0;
         int hits = 0;
+        float healthLeft = -1;  ///< the player's health bar at the end (-1: no bar)
     };
 
     explicit Autoplay(AutoplayConfig config);

@@ -1,6 +1,7 @@
 #include "game/core/player.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/slider.h"
 #include "game/core/game_manager.h"
 
 namespace mk {
@@ -10,6 +11,11 @@ namespace mk {
 static constexpr std::string_view kInputComponent = "FPSInputControllerMobile";
 
 void Player::awake() { GameManager::player = Ref<Player>(this); }
+
+Slider* Player::health() {
+    Player* p = GameManager::player.get();
+    return p ? p->healthBar.get() : nullptr;
+}
 
 void Player::setInputEnabled(bool on) {
     Player* p = GameManager::player.get();

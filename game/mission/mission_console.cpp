@@ -4,7 +4,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/methods.h"
 #include "engine/data/console.h"
+#include "engine/ui/slider.h"
 #include "game/core/game_manager.h"
+#include "game/core/player.h"
 #include "game/core/ui_manager.h"
 #include "game/mission/game_controller.h"
 #include "game/mission/game_play_ui.h"
@@ -54,6 +56,13 @@ nlohmann::json missionStatus(Engine& engine) {
         out["countdownRunning"] = t->running();
     } else {
         out["countdown"] = nullptr;
+    }
+    if (const Slider* bar = Player::health()) {
+        out["playerHealth"] = bar->value();
+        out["playerHealthMax"] = bar->maxValue;
+    } else {
+        out["playerHealth"] = nullptr;
+        out["playerHealthMax"] = nullptr;
     }
     const GameController* c = GameController::current();
     if (const Level* level = c ? c->currentLevel() : nullptr) {

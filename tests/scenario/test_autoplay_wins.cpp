@@ -42,6 +42,7 @@ TEST_F(SniperMission, AutoplayWinsMissionsOneToThree) {
         ASSERT_NE(lv, nullptr);
         EXPECT_GE(j["hits"].get<int>(), lv->getComponent<Level>()->TotalEnemies) << "every soldier was hit";
         EXPECT_LE(j["shotsFired"].get<int>(), 3 * j["hits"].get<int>() + 3) << "a marksman, not a spray: " << line;
+        EXPECT_GT(j["healthLeft"].get<float>(), 0.f) << "alive at the end: " << line;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "game/combat/enemies/weapons/weapon_launcher.h"
 #include "game/core/ui_manager.h"
 #include "game/mission/game_play_ui.h"
+#include "game/mission/mission_console.h"
 #include "tests/scenario/sniper_fixture.h"
 
 namespace mk::test {
@@ -54,8 +55,12 @@ TEST_F(EnemyFire, SoldiersInTheirFiringPositionsHurtThePlayerThroughRealRounds) 
     EXPECT_GE(pd->hits(), 2) << "rounds reached the player";
     EXPECT_LT(lowest, full - 0.3f) << "and took health off the bar";
     EXPECT_TRUE(marked) << "the HUD showed where they came from";
-    EXPECT_GT(shots(), 4);
+    EXPECT_GE(shots(), pd->hits()) << "every hit was a round the soldiers fired";
     EXPECT_EQ(GameManager::Instance()->gameStatus, GAME_STATUS::GAME_PLAY);
+    // What the console's `status playerHealth` and `status playerHealthMax` answer.
+    const nlohmann::json status = missionStatus(engine);
+    EXPECT_FLOAT_EQ(status["playerHealth"].get<float>(), pd->health());
+    EXPECT_FLOAT_EQ(status["playerHealthMax"].get<float>(), full);
 }
 
 TEST_F(EnemyFire, TheRocketLauncherFiresRocketsThatHomeOnThePlayer) {

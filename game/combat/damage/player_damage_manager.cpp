@@ -57,6 +57,7 @@ void PlayerDamageManager::addToBar(float delta) {
 
 void PlayerDamageManager::start() {
     if (GameObject* sheet = dangerSheet.get()) sheet->setActive(false);
+    if (Player* p = gameObject().getComponent<Player>()) p->healthBar = healthCar;
 }
 
 void PlayerDamageManager::fixedUpdate() { addToBar(kRegenPerSecond * gameObject().engine().time().deltaTime()); }
