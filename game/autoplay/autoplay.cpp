@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/input.h"
 #include "engine/platform/platform.h"
@@ -52,6 +53,21 @@ bool shootingAtPlayer(const GameObject& soldier) {
     };
     visit(visit, soldier);
     return on;
+}
+
+// Whether the line from the eye to where it would shoot the enemy is clear: the first solid
+// thing on it (as the bullet's tests see them) is the enemy or a part of it.
+bool inSight(Engine& e, Vec3 eye, const GameObject& enemy) {
+    PhysicsWorld* w = PhysicsWorld::find(e);
+    if (!w) return true;
+    const Vec3 to = autoplayAimAt(enemy).point - eye;
+    const float d = to.length();
+    if (d <= 1e-3f) return true;
+    RaycastHit hit;
+    constexpr LayerMask kBulletMask = 0xd3ffffebu;  // what the rifle's bullet can strike
+    if (!w->raycast(eye, to / d, d + 0.5f, kBulletMask, hit) || !hit.collider) return true;
+    const GameObject& struck = hit.collider->gameObject();
+    return &struck == &enemy || struck.isDescendantOf(enemy);
 }
 
 }  // namespace
@@ -123,16 +139,17 @@ GameObject* Autoplay::pickTarget(Engine& e, Vec3 from) {
     if (!enemies) return nullptr;
     GameObject* best = nullptr;
     float bestD = INFINITY;
-    bool bestShoots = false;
+    int bestRank = -1;
     for (int i = 0; i < enemies->childCount(); ++i) {
         GameObject* s = enemies->child(i);
         if (!autoplayAlive(*s)) continue;  // down, or in a wave not released yet
-        const bool shoots = shootingAtPlayer(*s);
+        // In sight first, then the ones shooting at the player, then the nearest.
+        const int rank = (inSight(e, from, *s) ? 2 : 0) + (shootingAtPlayer(*s) ? 1 : 0);
         const float dist = distance(from, s->transform().position());
-        if ((shoots && !bestShoots) || (shoots == bestShoots && dist < bestD)) {
+        if (rank > bestRank || (rank == bestRank && dist < bestD)) {
             bestD = dist;
             best = s;
-            bestShoots = shoots;
+            bestRank = rank;
         }
     }
     return best;
@@ -246,8 +263,10 @@ void Autoplay::act(Engine& e) {
         phase_ = Phase::Aim;
         haveLast_ = false;
         steady_ = 0;
-        // Between shots, a soldier who started shooting meanwhile goes before a quiet one.
-        if (GameObject* t = target_.get(); t && !shootingAtPlayer(*t)) target_.reset();
+        // Between shots, look again: a soldier who started shooting, or one in sight when the
+        // current one went behind cover, goes first.
+        if (GameObject* t = target_.get(); t && (!shootingAtPlayer(*t) || !inSight(e, cam->transform().position(), *t)))
+            target_.reset();
         return;
     case Phase::Aim:
         break;
@@ -341,7 +360,8 @@ void Autoplay::act(Engine& e) {
     const float patience = 1.f + std::clamp((aimFrames_ - 90) / 60.f, 0.f, 1.5f);
     const float tol = patience * cfg_.aimTolerance * aim.radius / distance(eye, p) * kRad2Deg;
     if (std::fabs(err.x) < tol && std::fabs(err.y) < tol) {
-        if (++steady_ >= 1 && tapStage_ == 0 && e.timeScale() > 0.99f) {
+        // On the aim, and nothing in the way (a soldier behind cover is tracked, not fired at).
+        if (++steady_ >= 1 && tapStage_ == 0 && e.timeScale() > 0.99f && inSight(e, eye, *t)) {
             GameObject* b = e.findByPath(cfg_.shootButton);
             auto* rt = b ? b->getComponent<RectTransform>() : nullptr;
             if (!rt) return;

@@ -3,13 +3,17 @@
 // rocket launcher's rockets home on the player, mission 1 stays practice, and a pause stops every
 // gun.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/ui/image.h"
 #include "game/combat/damage/hit_direction_marker.h"
 #include "game/combat/damage/player_damage_manager.h"
+#include "game/autoplay/autoplay.h"
+#include "game/combat/damage/damage_manager.h"
 #include "game/combat/enemies/weapons/movers.h"
+#include "game/combat/enemies/weapons/weapon_controller.h"
 #include "game/combat/enemies/weapons/weapon_launcher.h"
 #include "game/core/ui_manager.h"
 #include "game/mission/game_play_ui.h"
@@ -106,6 +110,39 @@ TEST_F(EnemyFire, APauseStopsEveryGun) {
     if (auto* pause = GameManager::UI->GetUI<UIScreen>(SCREEN_NAME::PAUSE)) pause->OnResumeButton();
     run(3.f);
     EXPECT_GT(shots(), before) << "they fire again once resumed";
+}
+
+
+TEST_F(EnemyFire, TheMarksmanTakesTheSoldiersShootingAtHimFirst) {
+    ASSERT_TRUE(startMission(2));
+    AutoplayConfig cfg;
+    cfg.quitAtEnd = false;
+    cfg.out = [](const std::string&) {};
+    Autoplay::start(engine, cfg);
+    GameObject* enemies = level()->findChild("Enemies");
+    std::vector<std::string> order;
+    std::vector<bool> armed;
+    // The nearest soldiers glide to their posts before they shoot; the walker far off shoots
+    // from the start.
+    for (int i = 0; i < static_cast<int>(60.f / kDt) && order.empty(); ++i) {
+        // Who is shooting right now, looked at before the frame that may kill him.
+        std::vector<bool> firing;
+        for (int k = 0; k < enemies->childCount(); ++k) {
+            bool on = false;
+            for (auto* c : enemies->child(k)->getComponentsInChildren<WeaponController>()) on = on || c->isActiveAndEnabled();
+            firing.push_back(on);
+        }
+        engine.frame(kDt);
+        for (int k = 0; k < enemies->childCount(); ++k) {
+            auto* d = enemies->child(k)->getComponent<DamageManager>();
+            if (d && d->isDead() && std::find(order.begin(), order.end(), d->name()) == order.end()) {
+                order.push_back(d->name());
+                armed.push_back(firing[k]);
+            }
+        }
+    }
+    ASSERT_EQ(order.size(), 1u);
+    EXPECT_TRUE(armed[0]) << order[0] << " was not shooting";
 }
 
 }  // namespace
