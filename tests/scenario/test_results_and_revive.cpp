@@ -72,7 +72,13 @@ TEST_F(PlayedMission, TheReviveButtonPlaysAVideoAndAFinishedOneResumesTheMission
         "press WATCH VIDEO: REVIVE",
         "expect ads showing.kind == rewarded",
         "expect timescale == 0",
-        "adctl skip",  // closed early: nothing paid
+    });
+    // The ad covers the game: its SKIP is the one thing a finger can reach.
+    const auto shown = play({"buttons"}).back()["value"];
+    ASSERT_EQ(shown.size(), 1u) << shown.dump();
+    EXPECT_EQ(shown[0]["text"], "SKIP");
+    play({
+        "press SKIP",  // closed early: nothing paid
         "frames 2",
         "expect status gameStatus == GAME_OVER",
         "adctl mobile rewarded ready",
