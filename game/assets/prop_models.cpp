@@ -96,8 +96,7 @@ std::shared_ptr<Mesh> warehouse() {
     return m;
 }
 
-std::shared_ptr<Mesh> tower() {
-    PartList p;
+void towerParts(PartList& p) {
     const Color conc{0.68f, 0.66f, 0.62f}, dark{0.2f, 0.2f, 0.2f};
     // A watchtower: four legs with braces, a platform with a sandbagged rail and a roof.
     for (float x : {-1.6f, 1.6f})
@@ -121,9 +120,25 @@ std::shared_ptr<Mesh> tower() {
         float t = static_cast<float>(i) / 20.f;
         p.rod({-1.2f, t * 8.1f, -2.2f + t * 0.55f}, {-0.7f, t * 8.1f, -2.2f + t * 0.55f}, 0.03f, dark, 6);
     }
+}
+
+std::shared_ptr<Mesh> tower() {
+    PartList p;
+    towerParts(p);
     // The rotated rail walls get sizes with negative parts from the rotation; merge turns
     // such mirrored pieces the right way out by their normals.
     return p.build("tower");
+}
+
+std::shared_ptr<Mesh> post() {
+    // The marksman's own tower: boarded up at the sides and the back between the rail and the
+    // roof, so on any screen width the frame around the view is the post's, not open sky.
+    PartList p;
+    towerParts(p);
+    const Color boards{0.34f, 0.29f, 0.21f};
+    for (float x : {-2.05f, 2.05f}) p.box({x, 9.9f, 0}, {0.12f, 1.6f, 4.2f}, boards);
+    p.box({0, 9.9f, -2.05f}, {4.2f, 1.6f, 0.12f}, boards);
+    return p.build("post");
 }
 
 std::shared_ptr<Mesh> ruin() {
@@ -312,6 +327,7 @@ std::shared_ptr<Mesh> make(std::string_view n) {
     if (n == "apartment") return house({12, 12.8f, 9}, 4, Color{0.74f, 0.7f, 0.64f}, Color{0.3f, 0.3f, 0.3f}, true, 3);
     if (n == "warehouse") return warehouse();
     if (n == "tower") return tower();
+    if (n == "post") return post();
     if (n == "ruin") return ruin();
     if (n == "bridge") return bridge();
     if (n == "tree_pine") return pine(3);
@@ -340,7 +356,7 @@ std::shared_ptr<Material> textured(const char* name, std::shared_ptr<Texture> t,
 
 const std::vector<std::string>& propNames() {
     static const std::vector<std::string> names{
-        "house_small", "house_large", "apartment", "warehouse", "tower", "ruin", "bridge", "tree_pine",
+        "house_small", "house_large", "apartment", "warehouse", "tower", "post", "ruin", "bridge", "tree_pine",
         "tree_oak", "tree_dead", "bush", "rock_small", "rock_large", "crate_wood", "crate_ammo",
         "barrel_oil", "sandbags", "barrier"};
     return names;

@@ -15,8 +15,8 @@
 
 namespace mk::game {
 
-/// The props by name: "house_small", "house_large", "warehouse", "tower", "ruin", "bridge",
-/// "tree_pine", "tree_oak", "tree_dead", "bush", "rock_small", "rock_large", "crate_wood",
+/// The props by name: "house_small", "house_large", "warehouse", "tower", "post" (the
+/// player's tower, boarded up at the sides and back), "ruin", "bridge", "tree_pine", "tree_oak", "tree_dead", "bush", "rock_small", "rock_large", "crate_wood",
 /// "crate_ammo", "barrel_oil", "sandbags", "barrier". nullptr for another name.
 std::shared_ptr<Mesh> propMesh(std::string_view name);
 /// The material a prop is drawn with (concrete, wood, foliage, rock...).

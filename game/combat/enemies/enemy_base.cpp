@@ -90,7 +90,7 @@ const std::vector<EnemyBase::Placement>& EnemyBase::baseLayout() {
         {"rock_large", {-62, 0, -30}, 0},   {"rock_large", {58, 0, 44}, 70},
         {"bush", {-20, 0, -30}, 0},         {"bush", {22, 0, -34}, 0},
         // The player's post: a tower on the south hill (placed on the ground by awake).
-        {"tower", {0, 0, -135}, 0},
+        {"post", {0, 0, -135}, 0},
     };
     return layout;
 }
