@@ -135,6 +135,8 @@ TEST_F(RifleScene, TheShopsGunIsEquippedAndTheZoomSliderZoomsAndLabels) {
     EXPECT_EQ(label->text, "1x");
     GamePlayUI* hud = GamePlayUI::current();
     ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(hud->ZoomFocusSign);
+    EXPECT_EQ(hud->ZoomFocusSign->name(), "ZoomFocusSign") << "the HUD's child 1 is the scope overlay";
     EXPECT_FALSE(hud->ZoomFocusSign->activeSelf());
 
     zoom->setValue(2);  // as a drag would: the slider's binding calls SetZoom
