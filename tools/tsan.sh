@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The code that crosses threads under ThreadSanitizer: the ad networks (the mobile network's
-# callback thread and the reward handed to the loop) and the main-thread queue. Only those two
-# test binaries are built, in build-tsan/, to keep CI short.
+# callback thread and the reward handed to the loop), the main-thread queue, and the scene loads
+# prepared on a worker with the loading screen that shows them. Only those test binaries are
+# built, in build-tsan/, to keep CI short.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
@@ -14,9 +15,10 @@ if [ ! -f "$dir/build.ninja" ]; then
     -DCMAKE_CXX_COMPILER="$MK_CXX" -DMK_TSAN=ON -DMK_BENCH=OFF >"$dir.configure.log" 2>&1 || {
     cat "$dir.configure.log" >&2; exit 1; }
 fi
-echo "==> building $dir (ads and main-thread queue tests)"
-cmake --build "$dir" --target ads_tests core_tests -- -j"${MK_JOBS:-$(nproc)}"
+echo "==> building $dir (ads, main-thread queue, scene load and loading screen tests)"
+cmake --build "$dir" --target ads_tests core_tests game_mission_tests -- -j"${MK_JOBS:-$(nproc)}"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 echo "==> running them under ThreadSanitizer"
 "$dir/tests/engine/ads/ads_tests"
-"$dir/tests/engine/core/core_tests" --gtest_filter='MainThreadQueue*'
+"$dir/tests/engine/core/core_tests" --gtest_filter='MainThreadQueue*:Scenes*:ScenesShutdown*'
+"$dir/tests/game/mission/game_mission_tests" --gtest_filter='Loading.*'

@@ -24,7 +24,8 @@ class Loading : public ::testing::Test {
 protected:
     void SetUp() override {
         auto empty = [](Engine&, Scene&, const std::shared_ptr<void>&) { return true; };
-        // The mission scenes prepare in two steps the test lets through.
+        // The menu and mission scenes prepare in two steps the test lets through, so no load
+        // can end (and take the loading screen with it) while the test still reads the screen.
         auto gated = [this](const std::function<void(float)>& progress) -> std::shared_ptr<void> {
             for (int step = 1; step <= 2; ++step) {
                 while (gate.load() < step) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -33,7 +34,7 @@ protected:
             return std::make_shared<int>(1);
         };
         engine.scenes().addScene("Splash", empty);
-        engine.scenes().addScene("Menu", empty);
+        engine.scenes().addScene("Menu", empty, gated);
         engine.scenes().addScene("GameSniper", empty, gated);
         engine.scenes().addScene("GameAssault", empty, gated);
         engine.scenes().loadNow(0);
@@ -48,7 +49,7 @@ protected:
         }
     }
     Engine engine;
-    std::atomic<int> gate{0};
+    std::atomic<int> gate{100};  // open unless a test holds a load back
 };
 
 TEST_F(Loading, PercentTextRoundsHalvesToEven) {
@@ -107,9 +108,10 @@ TEST_F(Loading, TheLoadingScreenLoadsTheModesSceneAndShowsProgress) {
     };
     for (Case c : {Case{GAME_MODE::Sniper, "GameSniper"}, Case{GAME_MODE::Assault, "GameAssault"},
                    Case{static_cast<GAME_MODE>(5), "Menu"}}) {
-        gate = 0;
+        gate = 2;  // the menu's own (synchronous) load goes straight through
         engine.scenes().loadScene("Menu");
         engine.frame(0.1f);
+        gate = 0;
         GameManager* gm = GameManager::Instance();
         if (!gm) gm = engine.createObject("GameManager")->addComponent<GameManager>();
         gm->GameMode = c.mode;
@@ -133,7 +135,9 @@ TEST_F(Loading, TheLoadingScreenLoadsTheModesSceneAndShowsProgress) {
         EXPECT_EQ(text->text, "10 %");
         if (c.mode != GAME_MODE::Sniper && c.mode != GAME_MODE::Assault) {
             Ref<LoadingScreen> ref(screen);
+            gate = 2;
             frameUntil([&] { return !ref; });
+            EXPECT_FALSE(ref) << "the menu's reload took the screen with it";
             EXPECT_EQ(scene(), "Menu");
             continue;  // the menu scene itself is reloaded
         }
@@ -141,8 +145,10 @@ TEST_F(Loading, TheLoadingScreenLoadsTheModesSceneAndShowsProgress) {
         frameUntil([&] { return screen->async->progress() >= 0.45f; });
         engine.frame(0.01f);
         EXPECT_EQ(text->text, "55 %");
-        gate = 2;
+        Ref<LoadingScreen> ref(screen);
+        gate = 2;  // from here the load may end at any frame: the screen is read through ref only
         frameUntil([&] { return scene() == c.scene; });
+        EXPECT_FALSE(ref);
         EXPECT_EQ(scene(), c.scene);
         EXPECT_EQ(gm->gameStatus, GAME_STATUS::GAME_PLAY);
     }
