@@ -133,7 +133,7 @@ void CharacterController::setCenter(Vec3 c) {
 }
 
 btCollisionShape* CharacterController::makeShape(Vec3 scale) {
-    return makeCapsuleShape(radius_, height_, 1, scale, describe());
+    return makeCapsuleShape(radius_, height_, 1, scale, *this);
 }
 
 Vec3 CharacterController::capsuleCentre() const { return transform().transformPoint(center_); }

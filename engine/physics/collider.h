@@ -66,12 +66,12 @@ public:
     /// The world's change clock when the collider's own object was placed or last moved
     /// (0 for parts of bodies, which their body stamps).
     uint64_t changedAt() const { return changedAt_; }
+    /// "Type on object" for log lines about bad settings.
+    std::string describe() const;
 
 protected:
     /// Call after a shape setting changed: rebuilds the shape when the collider is live.
     void settingsChanged();
-    /// "Type on object" for log lines about bad settings.
-    std::string describe() const;
 
 private:
     friend class PhysicsWorld;

@@ -93,11 +93,10 @@ void CapsuleCollider::setDirection(CapsuleDirection d) {
 }
 
 btCollisionShape* CapsuleCollider::makeShape(Vec3 scale) {
-    return makeCapsuleShape(radius_, height_, static_cast<int>(direction_), scale, describe());
+    return makeCapsuleShape(radius_, height_, static_cast<int>(direction_), scale, *this);
 }
 
-btCollisionShape* makeCapsuleShape(float radius, float height, int axis, Vec3 scale,
-                                   const std::string& who) {
+btCollisionShape* makeCapsuleShape(float radius, float height, int axis, Vec3 scale, const Collider& who) {
     Vec3 s = bt::absVec(scale);
     // The radius scales with the larger of the two axes across the capsule, the height along it.
     float across = 0, along = s[axis];
@@ -106,7 +105,7 @@ btCollisionShape* makeCapsuleShape(float radius, float height, int axis, Vec3 sc
     float r = radius * across;
     float h = height * along;
     if (!positiveFinite(r) || !std::isfinite(h) || h < 0.f) {
-        reportBad(who, "capsule radius must be positive and height not negative (radius " +
+        reportBad(who.describe(), "capsule radius must be positive and height not negative (radius " +
                            std::to_string(radius) + ", height " + std::to_string(height) + ")");
         return nullptr;
     }

@@ -79,8 +79,8 @@ private:
 };
 
 /// Shared by the capsule collider and the character controller: a Bullet capsule along axis,
-/// or nullptr (logged once under key) when the size is unusable.
-btCollisionShape* makeCapsuleShape(float radius, float height, int axis, Vec3 scale,
-                                   const std::string& who);
+/// or nullptr (logged once, naming who) when the size is unusable. Allocates nothing else, so
+/// a ragdoll that falls mid-mission builds its shapes without any string work.
+btCollisionShape* makeCapsuleShape(float radius, float height, int axis, Vec3 scale, const Collider& who);
 
 }  // namespace mk
