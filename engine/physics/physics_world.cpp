@@ -46,7 +46,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
     for (Collider* c : colliders_) {
         if (c->transform().watcher() == this) c->transform().setWatcher(nullptr);
-        world_->removeCollisionObject(c->object_.get());
+        removeObject(*c->object_);
         c->object_.reset();
         c->shape_.reset();
         c->world_ = nullptr;
@@ -148,8 +148,34 @@ void PhysicsWorld::refreshObject(btCollisionObject& o) {
         world_->removeRigidBody(rb);
         world_->addRigidBody(rb, group, mask);
     } else {
+        removeObject(o);
+        addObject(o, group, mask);
+    }
+}
+
+// Static shapes live in the broadphase only: Bullet's per-step walks over its list of objects
+// (bounds, islands, sleep) have nothing to do for them, so a standing scene costs nothing per
+// shape. Queries and pairs come from the broadphase and see them as before.
+void PhysicsWorld::addObject(btCollisionObject& o, int group, int mask) {
+    world_->addCollisionObject(&o, group, mask);
+    if (!o.isStaticObject() || o.isKinematicObject()) return;
+    auto& list = world_->getCollisionObjectArray();
+    if (list.size() > 0 && list[list.size() - 1] == &o) {
+        list.pop_back();
+        o.setWorldArrayIndex(-1);
+    }
+}
+
+void PhysicsWorld::removeObject(btCollisionObject& o) {
+    if (o.getWorldArrayIndex() >= 0) {
         world_->removeCollisionObject(&o);
-        world_->addCollisionObject(&o, group, mask);
+        return;
+    }
+    if (btBroadphaseProxy* bp = o.getBroadphaseHandle()) {
+        btBroadphaseInterface* broadphase = world_->getBroadphase();
+        broadphase->getOverlappingPairCache()->cleanProxyFromPairs(bp, &impl_->dispatcher);
+        broadphase->destroyProxy(bp, &impl_->dispatcher);
+        o.setBroadphaseHandle(nullptr);
     }
 }
 
@@ -201,8 +227,7 @@ void PhysicsWorld::placeStatic(Collider& c) {
     if (flags & btCollisionObject::CF_STATIC_OBJECT) obj->setActivationState(ISLAND_SLEEPING);
     obj->setUserPointer(&c);
     obj->setUserIndex(bt::kCollider);
-    world_->addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter,
-                               btBroadphaseProxy::AllFilter);
+    addObject(*obj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     c.object_ = std::move(obj);
     c.changedAt_ = nextChange();
     ++insertsSinceTidy_;
@@ -214,7 +239,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     if (!c.shape_) return;
     dropPairsOf(c);
     if (c.object_) {
-        world_->removeCollisionObject(c.object_.get());
+        removeObject(*c.object_);
         c.object_.reset();
         unwatch(c);
         colliders_[c.slot_] = colliders_.back();

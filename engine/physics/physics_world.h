@@ -112,6 +112,9 @@ public:
 private:
     struct Impl;
     void placeStatic(Collider& c);
+    /// Bullet's add and remove, except that static shapes stay out of its list of objects.
+    void addObject(btCollisionObject& o, int group, int mask);
+    void removeObject(btCollisionObject& o);
     void attachToBody(Collider& c, Rigidbody& b);
     void detachFromBody(Collider& c);
     void syncColliders();

@@ -23,6 +23,16 @@ TEST_F(QueryTest, StandingSceneryStillBlocksAndFollowsItsMoves) {
     Rigidbody* crate = createDynamicBox("Crate", {20, 3, 0});
     simulate(2.f);
     EXPECT_NEAR(crate->position().y, 0.5f, 0.05f);  // landed on the shelf and stays
+    // Told to ignore the crate and to meet it again, the shelf goes back into the world.
+    Collider& shelfCollider = *shelf->getComponent<Collider>();
+    world.ignoreCollision(shelfCollider, *crate->gameObject().getComponent<Collider>());
+    world.ignoreCollision(shelfCollider, *crate->gameObject().getComponent<Collider>(), false);
+    crate->wakeUp();
+    simulate(1.f);
+    EXPECT_NEAR(crate->position().y, 0.5f, 0.05f);
+    RaycastHit down;
+    ASSERT_TRUE(world.raycast({18.5f, 5, 0}, {0, -1, 0}, 10, kAllLayers, down));
+    EXPECT_EQ(down.collider, &shelfCollider);
 
     struct Move {
         const char* what;
@@ -49,6 +59,12 @@ TEST_F(QueryTest, StandingSceneryStillBlocksAndFollowsItsMoves) {
     crate->wakeUp();
     simulate(1.f);
     EXPECT_LT(crate->position().y, -2.f);
+    // Destroyed scenery leaves the queries at once.
+    base->transform().setEulerAngles({0, 0, 0});
+    engine.frame(engine.time().fixedDeltaTime);
+    ASSERT_NEAR(wallAt(), 14.5f, 1e-3f);
+    engine.destroyImmediate(wall);
+    EXPECT_EQ(wallAt(), -1.f);
 }
 
 TEST_F(QueryTest, RaycastAllSortsByDistanceAndFiltersByMask) {
