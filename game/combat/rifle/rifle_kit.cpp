@@ -99,35 +99,6 @@ void HitEffect::awake() {
         ps->coneAngle = 12;
         ps->simulationSpace = SimulationSpace::Local;
         ps->colorOverLife.keys = {{0, Color::white()}, {1, Color{1, 0.5f, 0.1f, 0}}};
-    } else if (kind == "fireball") {  // a vehicle blowing up
-        burst.minCount = 40, burst.maxCount = 55;
-        ps->duration = 1.f;
-        ps->startLifetimeMin = 0.5f, ps->startLifetimeMax = 1.1f;
-        ps->startSpeedMin = 3, ps->startSpeedMax = 9;
-        ps->startSizeMin = 1.2f, ps->startSizeMax = 2.6f;
-        ps->startColor = Color{1.f, 0.75f, 0.3f, 1};
-        ps->gravityModifier = -0.25f;
-        ps->drag = 2.f;
-        ps->coneAngle = 70;
-        ps->radius = 1.2f;
-        ps->sizeOverLife.keys = {{0, 0.6f}, {0.3f, 1.3f}, {1, 1.8f}};
-        ps->colorOverLife.keys = {{0, Color{1, 1, 0.85f, 1}}, {0.4f, Color{1, 0.45f, 0.1f, 0.9f}}, {1, Color{0.25f, 0.2f, 0.18f, 0}}};
-    } else if (kind == "smoke") {  // a burning wreck
-        ps->looping = true;
-        ps->duration = 1.f;
-        ps->rateOverTime = 14;
-        burst.minCount = 0, burst.maxCount = 0;
-        ps->startLifetimeMin = 2.f, ps->startLifetimeMax = 3.5f;
-        ps->startSpeedMin = 1.5f, ps->startSpeedMax = 3;
-        ps->startSizeMin = 0.8f, ps->startSizeMax = 1.6f;
-        ps->startColor = Color{0.12f, 0.11f, 0.1f, 0.75f};
-        ps->gravityModifier = -0.15f;
-        ps->drag = 0.5f;
-        ps->coneAngle = 15;
-        ps->radius = 0.8f;
-        ps->maxParticles = 80;
-        ps->sizeOverLife.keys = {{0, 0.5f}, {1, 3.f}};
-        ps->colorOverLife.keys = {{0, Color{1, 1, 1, 0.9f}}, {1, Color{1, 1, 1, 0}}};
     } else {  // dust
         burst.minCount = 12, burst.maxCount = 18;
         ps->startLifetimeMin = 0.6f, ps->startLifetimeMax = 1.4f;

@@ -5,8 +5,7 @@
 ///    Animation the four pose clips, fills the gun's muzzle and case points and its sounds
 ///    where data left them empty, and puts the whole model on the gun camera's layer.
 ///  - HitEffect: configures the object's particle emitter as one of the stock effects (dust
-///    on the ground, sparks on metal, blood on a soldier, the muzzle flash, a vehicle's
-///    fireball and the smoke of its wreck).
+///    on the ground, sparks on metal, blood on a soldier, the muzzle flash).
 ///  - ShellCase: a spent cartridge: a small brass mesh on a light rigid body.
 /// Main thread only.
 
@@ -29,7 +28,7 @@ public:
 class HitEffect : public Component {
 public:
     std::string_view typeName() const override { return "HitEffect"; }
-    std::string kind = "dust";    ///< "dust", "sparks", "blood", "muzzle", "fireball" or "smoke"
+    std::string kind = "dust";    ///< "dust", "sparks", "blood" or "muzzle"
     void awake() override;
 };
 

@@ -31,6 +31,24 @@ void setUp(ParticleSystem& ps, const std::string& kind, float k) {
         ps.bursts.clear();
         return;
     }
+    if (kind == "wrecksmoke") {  // a burning wreck: dark, slow, rising for as long as it lasts
+        ps.looping = true;
+        ps.duration = 1;
+        ps.rateOverTime = 14;
+        ps.startLifetimeMin = 2.f, ps.startLifetimeMax = 3.5f;
+        ps.startSpeedMin = 1.5f, ps.startSpeedMax = 3;
+        ps.startSizeMin = 0.8f * k, ps.startSizeMax = 1.6f * k;
+        ps.startColor = Color{0.12f, 0.11f, 0.1f, 0.75f};
+        ps.gravityModifier = -0.15f;
+        ps.drag = 0.5f;
+        ps.coneAngle = 15;
+        ps.radius = 0.8f * k;
+        ps.maxParticles = 80;
+        ps.sizeOverLife.keys = {{0, 0.5f}, {1, 3.f}};
+        ps.colorOverLife.keys = {{0, Color{1, 1, 1, 0.9f}}, {1, Color{1, 1, 1, 0}}};
+        ps.bursts.clear();
+        return;
+    }
     if (kind == "fireball") {
         burst.minCount = 26, burst.maxCount = 34;
         ps.startLifetimeMin = 0.3f, ps.startLifetimeMax = 0.7f;

@@ -5,6 +5,7 @@
 ///   "smoke"      the grey trail a rocket leaves while it flies (looping)
 ///   "fireball"   the orange burst of a blast
 ///   "blastsmoke" the dark cloud that rises after it
+///   "wrecksmoke" the black smoke over a destroyed vehicle (looping)
 ///   "impact"     the dust a round throws up where it strikes
 /// A pooled effect starts again from its first particle each time it is used again. Scene
 /// utility placed by effect templates; main thread only.
