@@ -110,12 +110,16 @@ bool PhysicsWorld::pairAllowed(const Collider& a, const Collider& b) const {
     if ((ra && !ra->detectCollisions()) || (rb && !rb->detectCollisions())) return false;
     if (impl_->ignored.empty()) return true;
     // A body meets another as a whole: it is kept apart if any of its colliders is ignored.
-    auto list = [](const Collider& c, const Rigidbody* r) {
-        return r ? r->colliders() : std::vector<Collider*>{const_cast<Collider*>(&c)};
+    // (Walked in place: this runs for every pair the broadphase finds, every step.)
+    auto ignoredWithB = [&](const Collider* x) {
+        if (!rb) return impl_->ignored.count(makeKey(x, &b)) > 0;
+        for (const Collider* y : rb->colliders())
+            if (impl_->ignored.count(makeKey(x, y))) return true;
+        return false;
     };
-    for (Collider* x : list(a, ra))
-        for (Collider* y : list(b, rb))
-            if (impl_->ignored.count(makeKey(x, y))) return false;
+    if (!ra) return !ignoredWithB(&a);
+    for (const Collider* x : ra->colliders())
+        if (ignoredWithB(x)) return false;
     return true;
 }
 

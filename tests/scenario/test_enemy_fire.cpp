@@ -13,6 +13,7 @@
 #include "game/autoplay/autoplay.h"
 #include "game/combat/damage/damage_manager.h"
 #include "game/combat/enemies/weapons/movers.h"
+#include "game/combat/enemies/weapons/reuse_pool.h"
 #include "game/combat/enemies/weapons/weapon_controller.h"
 #include "game/combat/enemies/weapons/weapon_launcher.h"
 #include "game/core/ui_manager.h"
@@ -78,7 +79,7 @@ TEST_F(EnemyFire, TheRocketLauncherFiresRocketsThatHomeOnThePlayer) {
     for (int i = 0; i < static_cast<int>(15.f / kDt) && !rocket; ++i) {
         engine.frame(kDt);
         engine.forEachRoot([&](GameObject& r) {
-            if (r.name() == "EnemyRocket" && r.activeInHierarchy() && r.compareTag("RPG"))
+            if (r.name() == "EnemyRocket" && ReusePool::of(engine).inUse(&r) && r.compareTag("RPG"))
                 if (auto* m = r.getComponent<MoverMissile>(); m && m->locked) rocket = m;
         });
     }

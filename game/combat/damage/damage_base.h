@@ -80,6 +80,7 @@ public:
     void update() override;
     void onCollisionEnter(const Collision& c) override;
     void reused() override;
+    void rest() override { spent_ = true; }
 
     /// The first-run step (owner ignored, timetemp); runs once per use.
     void arm();

@@ -34,6 +34,7 @@ public:
     void fixedUpdate() override;
     void onCollisionEnter(const Collision& c) override;
     void reused() override;
+    void rest() override { spent_ = true; }
 
     /// The first-run step; runs once per use.
     void arm();

@@ -30,12 +30,14 @@ void MoverBullet::launch() {
 }
 
 void MoverBullet::reused() {
+    resting_ = false;
     Speed = launchSpeed_;
     launched_ = false;
     launch();
 }
 
 void MoverBullet::fixedUpdate() {
+    if (resting_) return;
     launch();
     const float dt = gameObject().engine().time().deltaTime();
     Rigidbody* rb = gameObject().getComponent<Rigidbody>();
@@ -59,7 +61,14 @@ void MoverMissile::launch() {
     ReusePool::of(gameObject().engine()).release(&gameObject(), std::max(LifeTime, 0.f));
 }
 
+void MoverMissile::rest() {
+    resting_ = true;
+    Target.reset();
+    locked = false;
+}
+
 void MoverMissile::reused() {
+    resting_ = false;
     Speed = launchSpeed_;
     locked = false;
     launched_ = false;
@@ -67,6 +76,7 @@ void MoverMissile::reused() {
 }
 
 void MoverMissile::fixedUpdate() {
+    if (resting_) return;
     launch();
     Engine& e = gameObject().engine();
     const float dt = e.time().deltaTime();
@@ -84,6 +94,7 @@ void MoverMissile::fixedUpdate() {
 }
 
 void MoverMissile::update() {
+    if (resting_) return;
     launch();
     Engine& e = gameObject().engine();
     const float dt = e.time().deltaTime();

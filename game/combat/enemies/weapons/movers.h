@@ -11,7 +11,8 @@
 ///    and drops the target when the cosine between its nose and the target falls below
 ///    TargetLockDirection. With Seeker, once more than DurationLock frames have passed without
 ///    a target, it locks on to the nearest TargetTag object within DistanceLock and that cone.
-/// Both start afresh when their pooled object is used again. Main thread only.
+/// Both start afresh when their pooled object is used again, and rest while it is parked.
+/// Main thread only.
 
 #include <cstdint>
 
@@ -34,12 +35,14 @@ public:
     void awake() override { launchSpeed_ = Speed; }
     void start() override { launch(); }
     void reused() override;
+    void rest() override { resting_ = true; }
     void fixedUpdate() override;
 
 private:
     void launch();
     float launchSpeed_ = 0;
     bool launched_ = false;
+    bool resting_ = false;
 };
 
 class MoverMissile : public WeaponBase, public Reusable {
@@ -63,6 +66,7 @@ public:
     void awake() override { launchSpeed_ = Speed; }
     void start() override { launch(); }
     void reused() override;
+    void rest() override;
     void fixedUpdate() override;
     void update() override;
 
@@ -71,6 +75,7 @@ private:
     float launchSpeed_ = 0;
     bool launched_ = false;
     bool fused_ = false;
+    bool resting_ = false;
 };
 
 }  // namespace mk

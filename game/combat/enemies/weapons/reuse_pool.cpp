@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/anim/particle_system.h"
 #include "engine/data/templates.h"
+#include "engine/physics/rigidbody.h"
 
 namespace mk {
 
@@ -32,6 +34,12 @@ ReusePool::Entry* ReusePool::find(const GameObject* obj) {
     return nullptr;
 }
 
+bool ReusePool::holds(const GameObject* obj) const {
+    for (const Entry& e : entries_)
+        if (e.obj.get() == obj) return true;
+    return false;
+}
+
 bool ReusePool::inUse(const GameObject* obj) const {
     for (const Entry& e : entries_)
         if (e.obj.get() == obj) return e.busy;
@@ -50,6 +58,8 @@ GameObject* ReusePool::take(std::string_view name, Vec3 position, const Quat& ro
         e.busy = true;
         e.retireAt = kNever;
         g->setActive(true);
+        g->forEachComponent<Rigidbody>([](Rigidbody* rb) { rb->wakeUp(); });
+        g->forEachDescendant([](GameObject& d) { d.forEachComponent<Rigidbody>([](Rigidbody* rb) { rb->wakeUp(); }); });
         callReused(*g);
         g->forEachDescendant([](GameObject& d) { callReused(d); });
         return g;
@@ -57,7 +67,10 @@ GameObject* ReusePool::take(std::string_view name, Vec3 position, const Quat& ro
     GameObject* g = Templates::instantiate(*engine_, name, position, rotation, parent);
     if (!g) return nullptr;
     ++built_;
-    entries_.push_back({Ref<GameObject>(g), std::string(name), key, kNever, true});
+    // Parking spots 6 m apart in a row far below the world, one per instance ever built.
+    const Vec3 spot{-3000.f + 6.f * static_cast<float>(spots_ % 1000), -5000.f, 6.f * static_cast<float>(spots_ / 1000)};
+    ++spots_;
+    entries_.push_back({Ref<GameObject>(g), std::string(name), key, kNever, true, spot});
     return g;
 }
 
@@ -77,12 +90,29 @@ void ReusePool::endFrame(Engine& engine) {
     const double now = engine.time().time;
     for (Entry& e : entries_) {
         if (!e.busy || e.retireAt > now) continue;
-        if (GameObject* g = e.obj.get()) g->setActive(false);
+        if (GameObject* g = e.obj.get()) park(*g, e.parking);
         e.busy = false;
     }
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                   [](const Entry& e) { return !e.obj || e.obj->destroyQueued(); }),
                    entries_.end());
+}
+
+void ReusePool::park(GameObject& g, Vec3 spot) {
+    if (g.parent()) g.setParent(nullptr, true);  // a flash on a muzzle leaves the gun
+    g.transform().setPosition(spot);
+    auto still = [](GameObject& o) {
+        o.forEachComponent<Rigidbody>([](Rigidbody* rb) {
+            rb->setVelocity({});
+            rb->setAngularVelocity({});
+            rb->sleep();
+        });
+        o.forEachComponent<ParticleSystem>([](ParticleSystem* ps) { ps->stop(true); });
+        for (size_t i = 0; i < o.components().size(); ++i)
+            if (auto* r = dynamic_cast<Reusable*>(o.components()[i].get())) r->rest();
+    };
+    still(g);
+    g.forEachDescendant(still);
 }
 
 void ReusePool::sceneChanged(Engine&) { entries_.clear(); }

@@ -11,8 +11,11 @@
 /// own projectiles, so what they have learnt about their owner stays true) and activates it, then
 /// calls reused() on each Reusable component of its tree; when none rests it instantiates the
 /// template (the only time the pool allocates). release() retires an instance after a delay of
-/// game time (an earlier retirement wins); retiring deactivates it at the end of the frame, so
-/// the contact or step that released it finishes undisturbed. Objects the pool did not make are
+/// game time (an earlier retirement wins). Retiring happens at the end of the frame, so the
+/// contact or step that released it finishes undisturbed, and parks the instance instead of
+/// deactivating it (switching objects off and on rebuilds their physics bodies, which costs
+/// allocations on every shot): it goes to a spot of its own far below the world, its bodies
+/// stop and sleep, its particles clear, and its Reusable components rest(). Objects the pool did not make are
 /// destroyed instead, as Engine::destroy would. An instance destroyed from outside (with its
 /// parent, say) simply drops out of the pool. A scene change empties the pool.
 /// Main thread only.
@@ -31,8 +34,10 @@ namespace mk {
 class Reusable {
 public:
     virtual ~Reusable() = default;
-    /// Called by ReusePool::take after the object was placed and activated again.
+    /// Called by ReusePool::take after the object was placed again.
     virtual void reused() = 0;
+    /// Called when the pool parks the object: do nothing more until reused().
+    virtual void rest() {}
 };
 
 class ReusePool : public EngineSystem {
@@ -49,6 +54,8 @@ public:
     void release(GameObject* obj, float delay = 0.f);
     /// True while obj is one of the pool's instances and handed out.
     bool inUse(const GameObject* obj) const;
+    /// True when obj is one of the pool's instances (handed out or parked).
+    bool holds(const GameObject* obj) const;
 
     /// Instances the pool holds (handed out or resting) and how many were ever built.
     size_t size() const { return entries_.size(); }
@@ -64,12 +71,15 @@ private:
         const void* key = nullptr;
         double retireAt = 0;
         bool busy = false;
+        Vec3 parking{};  // where it waits while not in use
     };
     Entry* find(const GameObject* obj);
+    static void park(GameObject& g, Vec3 spot);
 
     Engine* engine_ = nullptr;
     std::vector<Entry> entries_;
     size_t built_ = 0;
+    int spots_ = 0;
 };
 
 }  // namespace mk

@@ -94,10 +94,14 @@ protected:
         return pd;
     }
 
-    /// Active objects at the root named name (pooled projectiles and effects).
+    /// Objects at the root named name that are out in the world: active, and handed out when
+    /// the pool holds them (pooled projectiles and effects wait parked while not in use).
     int live(std::string_view name) {
+        ReusePool& pool = ReusePool::of(engine);
         int n = 0;
-        engine.forEachRoot([&](GameObject& r) { n += r.name() == name && r.activeInHierarchy(); });
+        engine.forEachRoot([&](GameObject& r) {
+            n += r.name() == name && r.activeInHierarchy() && (!pool.holds(&r) || pool.inUse(&r));
+        });
         return n;
     }
 };
