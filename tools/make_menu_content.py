@@ -349,6 +349,262 @@ def settings():
         ]),
     ], active=False)
 
+# --- the weapon shop and the briefing ----------------------------------------------------------
+# The briefings, one per mission and mode, exactly as the players read them (the missing spaces
+# after full stops and the typographic apostrophes are part of the texts).
+SNIPER_BRIEFINGS = [
+    "Practice mode: Shoot down 5 enemy soldiers guarding their area.",
+    "Find and shoot down 5 enemies hidden in the fields.",
+    "Stop the enemy artillery before it leaves their base!",
+    "Kill Two Walking Enemies,try to kill them with a Single Fire to improve your Shooting SKills",
+    "There has been a robbery at the bank.Kill the 3 escaping robbers before they get too far!",
+    "Monitor the two approaching enemy cars on the bridge and shoot their drivers using your sniper skills.",
+    "Stop the enemy army before it leaves the base.Shoot down 2 cars, 2 tanks and 9 enemy guards that will appear in 3 waves!",
+    "Find and snipe 11 hidden enemies, 1 tank and 1 car in the forest. Shoot them without disclosing your position!",
+    "4 enemies are on a bridge on guard duty for their car to pass.Killthem and shoot the car driver before it crosses!",
+    "4 enemy guards are on lookout on the city crossroads for their ammo artillery to cross.Kill them and the enemy soldiers in the car using your sniper skills.",
+    "The enemy army is carrying out a military raid.Take out the battalion before they attack!",
+    "3 enemy tanks are crossing the tunnels in the mountains. Kill the enemies on them.",
+    "Monitor the two approaching enemy cars on the bridge and shoot their drivers using your sniper skills",
+    "8 enemies are on guard duty for 2 of their cars to pass at a city crossroads.Kill them and the car drivers.",
+    "You’re standing on a bridge with 8 enemy cars approaching.Shoot the drivers before the cars cross you!",
+    "9 prisoners have escaped from jail and are making a run for it!Kill them before they get too far.",
+    "The enemies have infiltrated the tunnels in the mountains.Take out the car followed by a tank.",
+    "Kill the 9 terrorists before they enter the white house using your sniper skills.",
+    "9 terrorists are making an escape in 3 waves.Kill them before they cross the bridge!",
+    "The enemies are spread in their forest hideout.Find and kill all 12 enemies and 2 tanks.",
+    "The enemy army is leaving their military hideout for attack.Kill all 12 enemy soldiers, 3 cars and 3 tanks before they leave.",
+    "The enemy army has entered the city.The enemies will come in two waves, with one car and two tanks followed by two more tanks.Take them all out.",
+    "Kill the battalion of 20 enemy soldiersthat comes in waves of two.",
+    "The enemy has infiltrated the mountain tunnels.They will comes in 3 strong waves; take them all out.",
+    "The enemy has infiltrated the mountain tunnels. They will comes in 3 strong waves; kill them all.",
+    "4 enemies are on a bridge on guard duty for their 8 of their cars to pass in 3 waves.Kill them and shoot the car drivers before they cross!",
+    "The enemy is hidden in the valley.Locate and kill 12 enemy soldiers and 2 tanks using your sniper skills.",
+    "The White house is under attack!Stop the 20 robbers that come in waves of 3.",
+    "You’re at the top of a building.Lookout for enemy troops of 10 soldiers crossing the bridge in three waves and kill them.",
+    "12 waves. 3 cars. 4 enemy guards are standing at a crossroads for 12 of their cars to pass in waves of 3.Kill the guards and the car drivers before they cross.",
+    "There has been a robbery at the museum.Kill the 12 escaping robbers before they get too far!",
+    "8 enemy tanks and 3 enemy cars are moving across the city.Kill all the enemies.",
+    "Kill 12 enemy soldiers coming in 3 waves before they cross the river to the other side.",
+    "The enemies are hidden in the valley.Locate and shoot down 4 tanks and 12 enemies that appear in 3 waves.",
+    "The enemies are spread out in the forest.Find and kill 4 tanks and 16 enemy soldiers in 3 heavy waves.",
+    "Find and shoot down the enemy soldiers in 4 enemy tanks hidden in the fields using your sniper skills.",
+]
+
+ASSAULT_BRIEFINGS = [
+    "Look out for 4 idle enemies and 2 walking enemies. Kill them on the spot.",
+    "You will face 2 Hiding and 3 walking enemies shooting at you. Kill all of them to complete the mission.",
+    "Watch out for 1 idle and 3 shooting enemies. Kill them to complete the level.",
+    "The enemy forces have spread out! Locate and destroy 2 idle enemies, 1 moving shooting enemy, 1 rocket launcher, and 1 enemy car to complete the mission.",
+    "Watch out for 5 idle and 1 walking shooting enemy, 1 rocket launcher and 1 enemy car. Annihilate them all!",
+    "Prepare yourself to face 5 idle shooting and 2 walking shooting enemies.Also look ouut for an enemy rocket launcher and destroy it!",
+    "The battle gets tougher!Look out for 3 enemy shooters, 1 enemy rocket launcher and 2 enemy cars.Destroy them all to complete the level.",
+    "Locate and shoot down 3 idly shooting enemies, 1 enemy soldier shooting while walking, and one enemy car.",
+    "Find and kill 3 idly shooting enemies, 1 enemy soldier shooting and walking and 1 enemy car.",
+    "Find and shoot down 4 idle shooting enemies, 1 enemy rocket launcher and 1 enemy car to complete the mission.",
+    "Watch out for 7 enemy shooters, 1 idle enemy and 1 rocket launcher.Destroy them all to complete the mission.",
+    "The enemy forces have strengthened.Go and kill 4 of their soldiers, destroy 2 rocket launchers and 1 enemy car to proceed further.",
+    "The enemy forces have launched a new wave of attack.Find and destroy all 11 enemy shooters, 2 rocket launchers, 1 enemy car and 1 walking shooting enemy soldier.",
+    "Destroy the enemy by taking down 14 of their enemy shooters, and 1 rocket launcher.",
+    "Prepare yourself to face 7 enemy shooters, 2 enemy rocket launchers and 1 enemy car.Destroy them all to complete the level.",
+    "Find and kill 5 idle shooting enemies, 2 enemy cars and 1 enemy soldier shooting and walking.",
+    "Watch out for 6 attacking enemy soldiers, 2 enemy cars and 1 shooting and walking soldier and annihilate them all to complete the mission.",
+    "Locate and shoot down 2 idle and 2 shooting enemies, 2 rocket launchers and 2 enemy cars to complete the mission.",
+    "Destroy the enemy by taking down 9 of their enemy shooters, 2 idle soldiers and 2 rocket launchers.",
+    "A new wave of enemy attack has launched.Find and destroy 14 shooting enemy soldiers, 4 rocket launchers, 1 enemy car and 1 walking shooting enemy soldier.",
+    "Prepare yourself to face 8 enemy shooters, 2 walking shootets, 2 rocket launchers and 2 enemy cars.Annihilate them all to complete the mission.",
+    "The battle is getting intense.Target and destroy 2 idle enemy soldiers, 6 shooting soldiers, 2 rocket launchers and 3 enemy cars to complete the level.",
+    "Watch out for 14 enemy shooters, 4 rocket launchers and 2 walking and shooting enemies.Shoot them all to complete the mission.",
+    "Find and kill 7 enemy shooters.Destroy 3 enemy rocket launchers and 3 enemy cars to complete the mission.",
+    "Destroy the enemy by taking down 12 of their shooter soldiers and 3 enemy cars to complete the mission.",
+    "Locate and shoot down 15 shooting enemy soldiers, 2 walking shooters and 1 enemy car to complete the level.",
+    "Find and destroy 14 enemy shooters, 3 rocket launchers and 1 enemy car to complet the mission.",
+    "The attack is getting fiercer.Target and shoot down 12 idle enemy shooters, 2 walking attackers, 3 rocket launchers and 1 enemy car to proceed to the next level.",
+    "Watch out for 9 enemy shooter soldiers, 3 walking shooters and 3 enemy cars. Destroy them all.",
+    "Get ready to face 5 idle enemy shooters, 2 walking attacking soldiers and 2 enemy cars to complete the level.",
+    "The enemy is getting stronger.Prepare to destroy 10 idle enemy attackers, 2 idle soldiers and 4 rocket launchers to proceed further.",
+    "Target and kill 6 idle enemy shooters, 2 walking shooters and 2 enemy cars to complete this mission.",
+    "Shoot down 14 idle enemy shooters and 2 walking shooters. Stay very vigilant as the enmey is fierce.",
+    "Find and destroy 9 idle enemy shooter soldiers, 2 walking shooters and 1 enemy car.",
+    "Watch out for 7 idle enemy shooter soldiers, 1 walking shooter soldier and 1 enemy car.Destroy them all to complete the level.",
+    "Target and shoot down 11 idle enem shooters, 2 idle soldiers and 3 enemy rocket launchers to complete the mission.",
+]
+
+
+SHOWCASE_LAYER = 9
+GUN_BAR = [0.98, 0.78, 0.3, 1]
+NEED_BAR = [0.86, 0.45, 0.3, 1]
+BAR_GROUND = [0.05, 0.06, 0.07, 0.8]
+
+
+def power_row(name, label, y, bar_color):
+    """A power text with its bar under it (the bar's fill is the value)."""
+    return [
+        text(name + "Text", label, BUTTON, rect((0.5, 0.5), (420, 34), (330, y)), bold=True, align="MiddleLeft"),
+        obj(name + "Bar", rect((0.5, 0.5), (420, 20), (330, y - 30)), {
+            "Image": {"sprite": "tile", "type": "Sliced", "color": BAR_GROUND, "raycastTarget": False}}, [
+            obj("Fill", rect(stretch=True), {"Image": {"color": bar_color, "type": "Filled", "fillMethod": "Horizontal",
+                                                       "raycastTarget": False}}),
+        ]),
+    ]
+
+
+def frame(w, h, thick=3, color=(0.95, 0.93, 0.88, 0.55)):
+    """Four thin edges: a window that lets the showcase camera's picture through."""
+    c = list(color)
+    return [
+        image("Top", None, dict(rect((0.5, 1), (w, thick), pivot=(0.5, 1))), c),
+        image("Bottom", None, dict(rect((0.5, 0), (w, thick), pivot=(0.5, 0))), c),
+        image("Left", None, dict(rect((0, 0.5), (thick, h), pivot=(0, 0.5))), c),
+        image("Right", None, dict(rect((1, 0.5), (thick, h), pivot=(1, 0.5))), c),
+    ]
+
+
+def shop_dialog():
+    """The message dialog; child 1 is the offer to watch a video."""
+    shop = ".", "SelectionMenu"
+    return obj("Dialogue", rect(stretch=True), {"Image": {"color": SHADE, "raycastTarget": True}}, [
+        obj("Panel", rect((0.5, 0.5), (640, 300)), {
+            "Image": {"sprite": "panel", "type": "Sliced", "color": [1, 1, 1, 0.97], "raycastTarget": True}}, [
+            text("Message", "", HEADING, rect((0.5, 1), (580, 150), (0, -30), pivot=(0.5, 1)), bold=True),
+            button("Close", "CLOSE", rect((0.5, 0), (240, 66), (150, 30), pivot=(0.5, 0)),
+                   calls((shop[0], shop[1], "OnCloseDialogueButton"))),
+        ]),
+        button("WatchVideo", "WATCH NOW", rect((0.5, 0.5), (260, 66), (-140, -87)),
+               calls((shop[0], shop[1], "OnRewardedVideoButton")), color=PRIMARY, icon="icon_play"),
+    ], active=False)
+
+
+def briefing():
+    """The briefing over the shop: a typed heading, the typed orders, then START."""
+    card = "Briefing/Card/"
+    desk = ("Briefing", "LevelDescriptionScreen", "OnStartButton")
+    story = text("Story", "", BUTTON, rect((0.5, 1), (820, 230), (0, -150), pivot=(0.5, 1)), align="UpperLeft")
+    story["components"]["LevelDesText"] = {"TypingSound": "Briefing", "NextButton": card + "Next",
+                                           "SniperTexts": SNIPER_BRIEFINGS, "AssaultTexts": ASSAULT_BRIEFINGS}
+    story["components"]["Text"]["lineSpacing"] = 1.25
+    title = text("Title", "MISSION BRIEFING", TITLE, rect((0, 1), (700, 56), (40, -58), pivot=(0, 1)), bold=True,
+                 align="MiddleLeft")
+    title["components"]["TextWritingScript"] = {"TypingSound": "Briefing"}
+    channel = text("Channel", "SECURE CHANNEL  \u00b7  ORDERS FROM COMMAND", CAPTION,
+                   rect((0, 1), (600, 26), (40, -26), pivot=(0, 1)), color=GOLD, bold=True, align="MiddleLeft")
+    channel["components"]["AutoType"] = {"Typer": card + "Channel", "AutoPlay": True, "letterPause": 0.04}
+    return obj("Briefing", rect(stretch=True), {
+        "Image": {"color": [0.02, 0.03, 0.04, 0.86], "raycastTarget": True},
+        "AudioSource": {"clip": "typing", "playOnAwake": False, "volume": 0.55},
+        "LevelDescriptionScreen": {"missionTitle": card + "Title"}}, [
+        obj("Card", rect((0.5, 0.5), (900, 480), (0, -8)), {
+            "Image": {"sprite": "panel", "type": "Sliced", "color": [1, 1, 1, 0.97], "raycastTarget": True}}, [
+            channel,
+            image("Mark", "crosshair", rect((1, 1), (64, 64), (-32, -24), pivot=(1, 1)), GOLD),
+            title,
+            image("Rule", None, rect((0, 1), (240, 4), (40, -124), pivot=(0, 1)), GOLD),
+            story,
+            button("Next", "START", rect((1, 0), (280, 80), (-32, 30), pivot=(1, 0)), calls(desk),
+                   size=TITLE, color=PRIMARY, icon="icon_play", active=False),
+        ]),
+    ], active=False)
+
+
+def selection_menu():
+    shop = (".", "SelectionMenu")
+    guns = {kind: ["/Showcase/Turntable/%s%d" % (kind, t) for t in range(1, 6)] for kind in ("Sniper", "Assault")}
+    upgrade = obj("Upgrade", rect((0.5, 0.5), (420, 84), (330, -52)), {
+        "Image": {"sprite": "button", "type": "Sliced", "color": [0.55, 0.41, 0.15, 1], "raycastTarget": True},
+        "Button": {"onClick": calls(shop + ("OnBuyButton",))}}, [
+        text("Label", "UPGRADE", HEADING, rect((0, 0.5), (200, 84), (26, 0), pivot=(0, 0.5)), bold=True, align="MiddleLeft"),
+        image("Coin", "coin", rect((1, 0.5), (40, 40), (-140, 0), pivot=(1, 0.5))),
+        text("Price", "10000", BUTTON, rect((1, 0.5), (110, 84), (-22, 0), pivot=(1, 0.5)), color=GOLD, bold=True,
+             align="MiddleRight"),
+    ])
+    video = obj("Video", rect((0.5, 0.5), (420, 76), (330, -148)), {
+        "Image": {"sprite": "button", "type": "Sliced", "color": SECONDARY, "raycastTarget": True},
+        "Button": {"onClick": calls(shop + ("OnRewardedVideoButton",))}}, [
+        text("Label", "WATCH VIDEO", BUTTON, rect((0, 1), (320, 40), (76, -6), pivot=(0, 1)), bold=True, align="MiddleLeft"),
+        image("Icon", "icon_play", rect((0, 0.5), (40, 40), (22, 0), pivot=(0, 0.5))),
+        text("Caption", "+2000 coins  \u00b7  +1 play", CAPTION, rect((0, 0), (320, 30), (76, 8), pivot=(0, 0)),
+             color=GOLD, align="MiddleLeft"),
+    ])
+    window = obj("Window", rect((0.5, 0.5), (560, 330), (-240, -40)), {}, frame(560, 330))
+    return obj("SelectionMenu", rect(stretch=True), {
+        "SelectionMenu": {
+            "Name": "SELECTION_MENU",
+            "GunsSniper": guns["Sniper"], "GunsAssault": guns["Assault"],
+            "coinsText": "Header/TopBar/Coins/Value",
+            "PlayerGamePlayHealth": "Header/TopBar/Health/Value",
+            "GunPowerText": "GunPowerText", "LevelPowerText": "LevelPowerText",
+            "GunPowerBar": "GunPowerBar/Fill", "LevelPowerBar": "LevelPowerBar/Fill",
+            "dialogue": "Dialogue", "dialogueText": "Dialogue/Panel/Message",
+            "LevelDesScreen": "Briefing",
+            "priceText": "Upgrade/Price", "gunText": "GunName", "missionText": "Header/Mission",
+            "Showcase": "/Showcase"}}, [
+        image("Shade", None, rect(stretch=True), [0.02, 0.03, 0.04, 0.55]),
+        obj("Header", dict(rect((0.5, 1), (0, 100), pivot=(0.5, 1)), anchorMin=[0, 1], anchorMax=[1, 1]), {}, [
+            button("Back", "BACK", rect((0, 1), (200, 60), (24, -22), pivot=(0, 1)),
+                   calls(shop + ("OnBackButton",)), icon="icon_back"),
+            text("Title", "WEAPON SHOP", TITLE, rect((0.5, 1), (700, 56), (0, -98), pivot=(0.5, 1)), bold=True),
+            text("Mission", "", BODY, rect((0.5, 1), (600, 32), (0, -150), pivot=(0.5, 1)), color=GOLD, bold=True),
+            {"template": "menus/TopBar"},
+        ]),
+        window,
+        text("GunName", "", HEADING, rect((0.5, 0.5), (560, 40), (-240, -232)), bold=True),
+    ] + power_row("GunPower", "Gun Power : 20%", 118, GUN_BAR)
+      + power_row("LevelPower", "Power Required : 20%", 46, NEED_BAR) + [
+        upgrade,
+        video,
+        button("Start", "START", rect((1, 0), (300, 84), (-28, 28), pivot=(1, 0)),
+               calls(shop + ("OnStartMissionButton",)), size=TITLE, color=PRIMARY, icon="icon_play"),
+        shop_dialog(),
+        briefing(),
+    ], active=False)
+
+
+def look(frm, to):
+    """Euler angles (degrees) that turn +Z from frm towards to."""
+    import math
+    d = [to[i] - frm[i] for i in range(3)]
+    yaw = math.degrees(math.atan2(d[0], d[2]))
+    pitch = math.degrees(math.atan2(-d[1], math.hypot(d[0], d[2])))
+    return [round(pitch, 2), round(yaw, 2), 0]
+
+
+def showcase():
+    """The shop's 3D showcase, far from the menu's world and on a layer of its own."""
+    L = SHOWCASE_LAYER
+
+    def piece(name, pos, scale, material, color):
+        return {"name": name, "layer": L, "transform": {"position": pos, "scale": scale},
+                "components": {"MeshFilter": {"mesh": "cube"},
+                               "MeshRenderer": {"material": material, "color": color, "castShadows": False}}}
+
+    def spot(name, pos, color, intensity, angle):
+        return {"name": name, "transform": {"position": pos, "rotation": look(pos, (0, 0, 0))},
+                "components": {"Light": {"type": "Spot", "color": color, "intensity": intensity, "range": 9,
+                                         "spotAngle": angle, "shadows": False}}}
+
+    gun_objects = []
+    for kind in ("Sniper", "Assault"):
+        for t in range(1, 6):
+            gun_objects.append({"name": "%s%d" % (kind, t), "active": False, "layer": L,
+                                "transform": {"rotation": [0, 90, 0]},
+                                "components": {"ShowcaseGun": {"kind": kind, "tier": t, "length": 1.2, "layer": L}}})
+    cam_pos = [0, 0.42, -2.0]
+    return {"name": "Showcase", "active": False, "transform": {"position": [3000, 0, 3000]},
+            "_note": "The weapon shop turns the current gun here; only its camera (layer 9) sees it.",
+            "children": [
+                {"name": "Turntable", "components": {"Turntable": {"degreesPerSecond": 24}},
+                 "children": gun_objects + [piece("Plinth", [0, -0.3, 0], [1.35, 0.05, 0.34], "metal", [0.3, 0.3, 0.32])]},
+                piece("Floor", [0, -0.36, 0.6], [8, 0.04, 5], "concrete", [0.16, 0.16, 0.17]),
+                piece("Wall", [0, 1.0, 2.2], [8, 4, 0.1], "concrete", [0.2, 0.21, 0.23]),
+                spot("Key", [-1.3, 1.7, -1.4], [1, 0.93, 0.8], 1.9, 50),
+                spot("Rim", [1.6, 1.1, 1.5], [0.7, 0.8, 1], 1.4, 60),
+                {"name": "Camera", "transform": {"position": cam_pos, "rotation": look(cam_pos, (0, 0, 0))},
+                 "components": {"Camera": {"fieldOfView": 30, "nearClipPlane": 0.1, "farClipPlane": 30, "depth": 2,
+                                           "clearFlags": "SolidColor", "backgroundColor": [0.08, 0.09, 0.1, 1],
+                                           "cullingMask": 1 << L},
+                                "ShowcaseView": {"window": "/Canvas/SelectionMenu/Window"}}},
+            ]}
+
 
 def coin():
     return {"name": "coin", "_note": "One tap's flying coin (GenerateCoin); it removes itself on arrival.",
@@ -363,6 +619,8 @@ def main():
         write("ModeSelection", mode_selection()),
         write("LevelSelection", level_selection()),
         write("Settings", settings()),
+        write("SelectionMenu", selection_menu()),
+        write("Showcase", showcase()),
     ]
     path = os.path.join(ROOT, "content", "templates", "coin.json")
     with open(path, "w") as f:
