@@ -485,7 +485,7 @@ def briefing():
     story["components"]["Text"]["lineSpacing"] = 1.25
     title = text("Title", "MISSION BRIEFING", TITLE, rect((0, 1), (700, 56), (40, -58), pivot=(0, 1)), bold=True,
                  align="MiddleLeft")
-    title["components"]["TextWritingScript"] = {"TypingSound": "Briefing"}
+    title["components"]["TextWritingScript"] = {}  # quiet: the orders below carry the typing sound
     channel = text("Channel", "SECURE CHANNEL  \u00b7  ORDERS FROM COMMAND", CAPTION,
                    rect((0, 1), (600, 26), (40, -26), pivot=(0, 1)), color=GOLD, bold=True, align="MiddleLeft")
     channel["components"]["AutoType"] = {"Typer": card + "Channel", "AutoPlay": True, "letterPause": 0.04}

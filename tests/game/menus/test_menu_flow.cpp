@@ -6,6 +6,8 @@
 
 #include "engine/core/transform.h"
 #include "engine/platform/platform.h"
+#include "game/combat/rifle/gun.h"
+#include "game/combat/rifle/gun_handdle.h"
 #include "game/menus/level_selection.h"
 #include "tests/game/menus/menu_fixture.h"
 
@@ -136,24 +138,34 @@ TEST_F(MenuScene, EachStoreLinkOpensItsConfiguredAddress) {
 }
 
 // Main menu to a loaded mission of the chosen mode and number, as a tester would: reading
-// labels and pressing them.
+// labels and pressing them, through the weapon shop (one case buys the second gun) and the
+// briefing, whose start appears once the orders are typed.
 TEST_F(MenuScene, PressingThroughTheMenusStartsTheChosenMission) {
     struct Case {
         const char* mode;
         const char* scene;
         int mission;
+        int coins;  // enough for gun 2 when 10000 or more
+        int gun;
+        const char* rifle;
     };
-    for (const Case& c : {Case{"ASSAULT", "GameAssault", 2}, Case{"SNIPER", "GameSniper", 3}}) {
+    for (const Case& c : {Case{"ASSAULT", "GameAssault", 2, 12000, 2, "AssaultGun2"},
+                          Case{"SNIPER", "GameSniper", 3, 0, 1, "SniperGun1"}}) {
         SCOPED_TRACE(c.scene);
         openMenu();
         engine.prefs().setInt("LEVEL_Sniper", 3);
         engine.prefs().setInt("LEVEL_Assault", 2);
+        engine.prefs().setInt("TOTAL_STARS", c.coins);
+        const int health = engine.prefs().getInt("GamePlayHealth");
         ok({"press play", std::string("press ") + c.mode, "press \"Chapter 1\"",
-            "press " + std::to_string(c.mission), "press play"});
+            "press " + std::to_string(c.mission), "press play", "expect screen == [\"SELECTION_MENU\"]"});
+        if (c.gun > 1) ok({"press upgrade", "press close"});
+        ok({"press start", "expect active Canvas/SelectionMenu/Briefing == true", "wait 4", "press start"});
+        EXPECT_EQ(engine.prefs().getInt("GamePlayHealth"), health - 1) << "one play-health point spent";
         ASSERT_TRUE(waitForScene(c.scene));
         frames(3);
         EXPECT_EQ(gm().currentLevel, c.mission);
-        EXPECT_EQ(gm().selectedGun, 1);
+        EXPECT_EQ(gm().selectedGun, c.gun);
         EXPECT_EQ(gm().gameStatus, GAME_STATUS::GAME_PLAY);
         ASSERT_NE(engine.findByPath("Levels/Level " + std::to_string(c.mission)), nullptr);
         for (int n = 1; n <= 3; ++n) {
@@ -161,6 +173,11 @@ TEST_F(MenuScene, PressingThroughTheMenusStartsTheChosenMission) {
             if (level) EXPECT_EQ(level->activeInHierarchy(), n == c.mission) << "level " << n;
         }
         EXPECT_TRUE(shows("GAME_PLAY"));
+        const GunHanddle* hand = engine.findObjectOfType<GunHanddle>();
+        ASSERT_NE(hand, nullptr);
+        ASSERT_NE(hand->CurrentGun.get(), nullptr);
+        EXPECT_EQ(hand->CurrentGun->gameObject().name(), c.rifle) << "the shop's gun is equipped";
+        EXPECT_TRUE(hand->CurrentGun->gameObject().activeInHierarchy());
         gm().gameStatus = GAME_STATUS::BEGIN;
     }
 }
