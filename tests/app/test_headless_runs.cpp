@@ -35,10 +35,13 @@ protected:
     fs::path dir_;
 };
 
-// From the menu through the loading screen into the mission, a shot and its aftermath: the
-// countdown and the mission's state read the same in both runs, line for line.
+// From the menu through the weapon shop, the briefing and the loading screen into the mission,
+// a shot and its aftermath: the countdown and the mission's state read the same in both runs,
+// line for line. The briefing's interstitial is held back so its start can be pressed.
 TEST_F(HeadlessRun, ASeededMenuToMissionRunIsTheSameFrameForFrame) {
-    std::string script = "wait 4\npress play\npress sniper\npress \"chapter 1\"\npress 1\nwait 1.2\npress play\n";
+    std::string script = "wait 4\nadctl video interstitial notready\nadctl mobile interstitial notready\npress play\n"
+                         "press sniper\npress \"chapter 1\"\npress 1\nwait 1.2\npress play\npress start\nwait 3\n"
+                         "press start\n";
     for (int i = 0; i < 8; ++i) script += "frames 5\nstatus\n";
     script += "scene\nwait 2\naim Guard1\nframes 10\nshoot\nframes 120\nstatus\n";
     const std::string first = run(script, 1), second = run(script, 2);

@@ -56,7 +56,8 @@ TEST(App, UnknownOptionPrintsUsageAndExitsWithTwo) {
 }
 
 TEST(App, UnwritableDataDirGivesOneMessageAndTheGameRuns) {
-    auto base = std::filesystem::temp_directory_path() / "mk_app_test_file";
+    // Named per process: test runs of other checkouts share the temporary directory.
+    auto base = std::filesystem::temp_directory_path() / ("mk_app_test_file_" + std::to_string(::getpid()));
     { std::ofstream(base) << "not a directory"; }
     std::string out;
     EXPECT_EQ(runExe("--headless --frames 5 --data-dir " + base.string() + "/sub", out), 0) << out;
