@@ -92,6 +92,25 @@ TEST_F(EnemyFire, ThePracticeMissionHasNoShooters) {
     run(15.f);
     EXPECT_EQ(shots(), 0);
     EXPECT_EQ(health()->hits(), 0);
+    // Untouched, the HUD shows neither the danger overlay nor a hit mark (one of each).
+    GameObject* hud = engine.findByPath("Canvas/Hud");
+    ASSERT_NE(hud, nullptr);
+    int sheets = 0, markers = 0;
+    for (int i = 0; i < hud->childCount(); ++i) {
+        GameObject* c = hud->child(i);
+        if (c->name() == "DangerSheet") {
+            ++sheets;
+            EXPECT_FALSE(c->activeSelf());
+        }
+        if (c->name() == "HitMarker") {
+            ++markers;
+            GameObject* arrow = c->findChild("Arrow");
+            ASSERT_NE(arrow, nullptr);
+            EXPECT_FALSE(arrow->activeSelf());
+        }
+    }
+    EXPECT_EQ(sheets, 1);
+    EXPECT_EQ(markers, 1);
 }
 
 TEST_F(EnemyFire, APauseStopsEveryGun) {
