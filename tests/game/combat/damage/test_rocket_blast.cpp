@@ -105,10 +105,11 @@ TEST_F(Blast, AShotExplosiveProjectileGoesOffTwiceAndAContactStepsAVehicle) {
 
     // A plain round flown into a DamageManager1 vehicle: the contact step (-0.05).
     auto* v1 = vehicle<DamageManager1>({0, 5, 20});
-    GameObject* q = Templates::instantiate(engine, "bullets/EnemyBullet", {0, 5, 10}, Quat::identity());
+    Ref<GameObject> q(Templates::instantiate(engine, "bullets/EnemyBullet", {0, 5, 10}, Quat::identity()));
     run(0.3f);
     EXPECT_NEAR(v1->healthCar->value(), 0.95f, 1e-5f);
-    EXPECT_FALSE(q->activeInHierarchy() && ReusePool::of(engine).inUse(q));
+    // Spent: removed, or back in the pool (a removed round must not be looked at).
+    EXPECT_FALSE(q && q->activeInHierarchy() && ReusePool::of(engine).inUse(q.get()));
 }
 
 TEST_F(Blast, TheExplosionHelpersPushBodiesAndThrowDebris) {
