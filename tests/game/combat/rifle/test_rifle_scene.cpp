@@ -67,6 +67,18 @@ protected:
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 30.f + 0.5f); ++i) engine.frame(1.f / 30.f);
     }
+    /// The mission scene's levels: mission 1 with its soldiers on the enemy base (trees few or
+    /// none: the tests need the ground and the soldiers).
+    void missionOneOnTheBase(int trees) {
+        TemplateLibrary::of(engine).addSource("SniperLevels", R"({
+          "name": "Levels",
+          "components": {"GameController": {"levels": ["Level 1"]}},
+          "children": [
+            {"name": "EnemyBase", "tag": "scene", "components": {"EnemyBase": {"trees": )" +
+                                                                  std::to_string(trees) + R"(, "atmosphere": false}}},
+            {"template": "levels/Sniper1", "name": "Level 1", "active": false}
+          ]})");
+    }
     std::vector<nlohmann::json> console(std::vector<std::string> lines) {
         std::vector<nlohmann::json> out;
         Console c(engine, [&](const std::string& l) { out.push_back(nlohmann::json::parse(l)); });
@@ -158,14 +170,7 @@ TEST_F(RifleScene, TheShopsGunIsEquippedAndTheZoomSliderZoomsAndLabels) {
 }
 
 TEST_F(RifleScene, AimAndShootPutABulletIntoASoldier) {
-    // Mission 1 with its soldiers, on the enemy base.
-    TemplateLibrary::of(engine).addSource("SniperLevels", R"({
-      "name": "Levels",
-      "components": {"GameController": {"levels": ["Level 1"]}},
-      "children": [
-        {"name": "EnemyBase", "tag": "scene", "components": {"EnemyBase": {"trees": 10, "atmosphere": false}}},
-        {"template": "levels/Sniper1", "name": "Level 1", "active": false}
-      ]})");
+    missionOneOnTheBase(10);
     ASSERT_TRUE(start("GameSniper", "sniper", 5));
     GameManager* gm = GameManager::Instance();
     ASSERT_NE(gm, nullptr);
@@ -199,13 +204,7 @@ TEST_F(RifleScene, TheAssaultSceneArmsTheAssaultRifles) {
 }
 
 TEST_F(RifleScene, AZoneHitShowsItsPopupMarkerAndSoundAndAKillPaysTheScore) {
-    TemplateLibrary::of(engine).addSource("SniperLevels", R"({
-      "name": "Levels",
-      "components": {"GameController": {"levels": ["Level 1"]}},
-      "children": [
-        {"name": "EnemyBase", "tag": "scene", "components": {"EnemyBase": {"trees": 0, "atmosphere": false}}},
-        {"template": "levels/Sniper1", "name": "Level 1", "active": false}
-      ]})");
+    missionOneOnTheBase(0);
     ASSERT_TRUE(start("GameSniper", "sniper", 1));
     ScoreManager* score = engine.findObjectOfType<ScoreManager>();
     ASSERT_NE(score, nullptr) << "the mission scene has a score counter";
