@@ -206,6 +206,11 @@ namespace {
 // Registers the kit at the first frame after it is made (main thread), so no frame waits.
 class AssetKitLoader : public StartupWork {
 public:
+    // A game closed during the splash lets the makers finish first: nothing of theirs may
+    // outlive the process's statics.
+    ~AssetKitLoader() override {
+        if (kitState().ready.valid()) kitState().ready.wait();
+    }
     bool done() const override { return done_; }
     void beginFrame(Engine& engine) override {
         if (done_ || !assetKitMade()) return;
