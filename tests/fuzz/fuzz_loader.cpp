@@ -6,24 +6,17 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/data_scenes.h"
 #include "engine/data/templates.h"
-#include "engine/platform/platform.h"
-#include "game/game.h"
+#include "tests/fuzz/fuzz_game.h"
 
 namespace {
 
 mk::Engine& fuzzEngine() {
     static mk::Engine* engine = [] {
-        mk::Log::setEcho(false);
-        mk::AudioSystem::setForceSilent(true);
-        auto* e = new mk::Engine();
-        e->addSystem(std::make_unique<mk::HeadlessPlatform>(1280, 720));
-        e->prefs().openInMemory();
-        mk::game::setUpGame(*e, MK_CONTENT_DIR);
+        mk::Engine* e = mk::fuzz::newHeadlessGame();
         return e;
     }();
     return *engine;

@@ -9,25 +9,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/console.h"
-#include "engine/platform/platform.h"
-#include "engine/ui/ui_system.h"
-#include "game/game.h"
+#include "tests/fuzz/fuzz_game.h"
 
 namespace {
 
 mk::Engine& fuzzEngine() {
     static mk::Engine* engine = [] {
-        mk::Log::setEcho(false);
-        mk::AudioSystem::setForceSilent(true);
-        auto* e = new mk::Engine();
-        e->addSystem(std::make_unique<mk::HeadlessPlatform>(1280, 720));
-        mk::UiSystem::of(*e);
-        e->prefs().openInMemory();
-        mk::game::setUpGame(*e, MK_CONTENT_DIR);
+        mk::Engine* e = mk::fuzz::newHeadlessGame();
         e->scenes().setLoadFrames(30);
         e->scenes().loadNow(e->scenes().buildIndexOf("Menu"));
         return e;
