@@ -12,7 +12,8 @@
 /// solve the aim for drop, wind and the target's movement (autoplay_aim.h), steer the view
 /// there with drags until it holds still on the aim point, tap shoot, then wait for the bullet
 /// (and the bullet camera) to finish. With nobody up it waits: for the win routine, or for
-/// the next group a wave releases.
+/// the next group a wave releases. Of those up it takes the nearest in plain sight (where
+/// cover hides the kill point, a head or the hips it can reach), and it never shoots into cover.
 /// When the mission ends (GAME_OVER, or SUCCESS once the result screen is up and has recorded the
 /// win) or maxSeconds of game time pass, it prints one
 /// JSON line: {"mission", "result", "stars", "secondsLeft", "shotsFired", "hits", "healthLeft"}
@@ -103,6 +104,7 @@ private:
     bool haveTargetPos_ = false;
     Vec2 lastWant_{};
     bool haveWant_ = false;
+    Vec2 bias_{};             // degrees leaned into a steady tracking lag
     std::vector<std::pair<Ref<GameObject>, float>> hp_;  // last seen health per enemy
 };
 

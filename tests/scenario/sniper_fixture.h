@@ -1,7 +1,6 @@
 #pragma once
-// The real GameSniper scene, headless, with the first three missions laid out from their level
-// templates on the enemy base, started directly as --scene GameSniper --mode sniper --level N
-// does.
+// The real GameSniper scene, headless, with its 36 missions as they ship, started directly as
+// --scene GameSniper --mode sniper --level N does.
 
 #include <gtest/gtest.h>
 
@@ -36,17 +35,6 @@ protected:
         AudioSystem::setForceSilent(true);
         engine.prefs().openInMemory();
         game::setUpGame(engine, MK_CONTENT_DIR);
-        // The mission scene's levels as they ship, on a base with fewer trees and no sky or fog
-        // (headless runs see none of them, and the tests stay quick).
-        TemplateLibrary::of(engine).addSource("SniperLevels", R"({
-          "name": "Levels",
-          "components": {"GameController": {"levels": ["Level 1", "Level 2", "Level 3"]}},
-          "children": [
-            {"name": "EnemyBase", "tag": "scene", "components": {"EnemyBase": {"trees": 30, "atmosphere": false}}},
-            {"template": "levels/Sniper1", "name": "Level 1", "active": false},
-            {"template": "levels/Sniper2", "name": "Level 2", "active": false},
-            {"template": "levels/Sniper3", "name": "Level 3", "active": false}
-          ]})");
     }
 
     void TearDown() override { Log::resetEcho(); }

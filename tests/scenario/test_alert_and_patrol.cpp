@@ -11,8 +11,14 @@ namespace {
 
 TEST_F(SniperMission, GuardsWalkTheirBeatsBackAndForth) {
     ASSERT_TRUE(startMission(1));
-    GameObject* g = soldier("Guard2");  // walks the road between z -14 and z 24
-    ASSERT_NE(g, nullptr);
+    // The first guard on a beat (state 0): it walks between where it stands and its target.
+    GameObject* g = nullptr;
+    GameObject* enemies = level()->findChild("Enemies");
+    for (int i = 0; enemies && i < enemies->childCount() && !g; ++i)
+        if (auto* e = enemies->child(i)->getComponent<Enemy>(); e && e->state == 0) g = &e->gameObject();
+    ASSERT_NE(g, nullptr) << "mission 1 has a guard on a beat";
+    const float from = g->transform().position().z, to = g->getComponent<Enemy>()->targetPosition.z;
+    const float lo = std::fmin(from, to), hi = std::fmax(from, to);
     float minZ = 1e9f, maxZ = -1e9f;
     int turns = 0;
     float last = g->transform().position().z, dir = 0;
@@ -28,8 +34,8 @@ TEST_F(SniperMission, GuardsWalkTheirBeatsBackAndForth) {
         }
         last = z;
     }
-    EXPECT_GE(maxZ, 23.5f) << "reached the far end";
-    EXPECT_LT(minZ, -12.f) << "and came back to the start";
+    EXPECT_GE(maxZ, hi - 1.f) << "reached the far end";
+    EXPECT_LT(minZ, lo + 2.f) << "and came back to the start";
     EXPECT_GE(turns, 1);
     EXPECT_EQ(g->getComponent<Enemy>()->state, 0);
 }
@@ -44,6 +50,7 @@ TEST_F(SniperMission, TheFirstKillSendsEveryOtherSoldierRunning) {
         std::vector<Vec3> before;
         for (int i = 1; i < enemies->childCount(); ++i) {
             auto* e = enemies->child(i)->getComponent<Enemy>();
+            if (!e) continue;  // a vehicle
             others.push_back(e);
             before.push_back(e->transform().position());
         }

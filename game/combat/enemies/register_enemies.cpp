@@ -1,6 +1,7 @@
 #include "engine/data/type_builder.h"
 #include "game/combat/enemies/ais.h"
 #include "game/combat/enemies/enemy.h"
+#include "game/combat/enemies/battlefield.h"
 #include "game/combat/enemies/enemy_base.h"
 #include "game/combat/enemies/enemy_model.h"
 #include "game/combat/enemies/lookat.h"
@@ -49,6 +50,7 @@ void registerEnemies() {
     registerType<lookat>("lookat").field("Target", &lookat::Target);
     registerEnemyModel();
     registerEnemyBase();
+    registerBattlefield();
 }
 
 }  // namespace mk::game

@@ -20,6 +20,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/assets/assets.h"
+#include "game/combat/enemies/battlefield.h"
 #include "game/game.h"
 #include "game/mission/direct_start.h"
 #include "game/mission/game_controller.h"
@@ -101,15 +102,17 @@ TEST_F(SceneData, ADirectStartPlaysTheMissionOnTheHud) {
     EXPECT_EQ(text("Canvas/Hud/EnemiesCountFrame/Count"), "5 / 5");
     EXPECT_EQ(text("Canvas/Hud/TimerFrame/Timer"), "--:--");
     frames(60);
-    EXPECT_EQ(text("Canvas/Hud/TimerFrame/Timer"), "02:29");  // mission 2 gives 150 s
-    EXPECT_EQ(engine.findByPath("Player")->transform().position(), (Vec3{0, 23.7f, -135}))
+    EXPECT_EQ(text("Canvas/Hud/TimerFrame/Timer"), "01:29");  // mission 2 gives 90 s
+    auto* ground = engine.findByPath("Levels/Level 2/World")->getComponent<Battlefield>();
+    ASSERT_TRUE(ground);
+    EXPECT_EQ(engine.findByPath("Player")->transform().position(), ground->postPoint())
         << "placed on the mission's post";
 
     auto r = run({"click Canvas/Hud/PauseButton", "expect status gameStatus == PAUSE",
                   "expect status screen == PAUSE"});
     for (auto& j : r) EXPECT_TRUE(j["ok"].get<bool>()) << j.dump();
     frames(120);
-    EXPECT_EQ(text("Canvas/Hud/TimerFrame/Timer"), "02:29") << "paused";
+    EXPECT_EQ(text("Canvas/Hud/TimerFrame/Timer"), "01:29") << "paused";
     r = run({"click Canvas/Pause/Panel/Resume", "expect status gameStatus == GAME_PLAY",
              "expect timescale == 1"});
     for (auto& j : r) EXPECT_TRUE(j["ok"].get<bool>()) << j.dump();

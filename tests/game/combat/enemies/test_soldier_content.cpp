@@ -2,6 +2,7 @@
 // 1-3 built from their files, with the soldiers standing, animated and patrolling on the ground,
 // and the ground and road solid where they are drawn.
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/assets/assets.h"
 #include "game/combat/enemies/enemy.h"
+#include "game/combat/enemies/battlefield.h"
 #include "game/combat/enemies/enemy_base.h"
 #include "game/combat/enemies/enemy_model.h"
 #include "game/assets/assets.h"
@@ -69,36 +71,32 @@ TEST_F(SoldierContent, SoldierTemplateBuildsABodyWithZonesOnItsBones) {
     EXPECT_EQ(s->find("Hips/Spine/Chest/Neck/Head/HeadZone")->tag(), "Enemy");
 }
 
-TEST_F(SoldierContent, MissionsOneToThreeStandOnTheBaseAndMatchTheirBriefings) {
-    GameObject* base = engine.createObject("EnemyBase");
-    auto* eb = base->addComponent<EnemyBase>();
-    eb->trees = 20;  // fewer trees: the test needs the ground, not the forest
-    struct Case {
-        const char* level;
-        int enemies;
-    };
-    for (Case c : {Case{"Sniper1", 5}, Case{"Sniper2", 5}, Case{"Sniper3", 6}}) {
-        GameObject* lv = make((std::string("levels/") + c.level).c_str());
-        ASSERT_NE(lv, nullptr);
-        auto* level = lv->getComponent<Level>();
-        ASSERT_NE(level, nullptr);
-        EXPECT_EQ(level->TotalEnemies, c.enemies) << c.level;
-        EXPECT_GE(level->LevelTime, 90.f);
+TEST_F(SoldierContent, MissionSoldiersStandOnTheirGroundInRangeOfThePost) {
+    for (int mission : {1, 2, 5, 16, 31}) {  // soldiers only, no waves
+        char name[32];
+        std::snprintf(name, sizeof name, "levels/Sniper%02d", mission);
+        GameObject* lv = make(name);
+        ASSERT_NE(lv, nullptr) << name;
+        auto* bf = lv->find("World") ? lv->find("World")->getComponent<Battlefield>() : nullptr;
+        ASSERT_NE(bf, nullptr) << name << " has its ground";
         GameObject* spawn = lv->findChild("PlayerSpawningPoint");
         ASSERT_NE(spawn, nullptr);
         const Vec3 post = spawn->transform().position();
-        EXPECT_GT(post.y, eb->groundHeight(post.x, post.z) + 5.f) << "the post looks down on the base";
+        EXPECT_NEAR(distance(post, bf->postPoint()), 0.f, 0.01f) << name << ": the player starts on the post";
+        EXPECT_GT(post.y, bf->groundHeight(post.x, post.z) + 5.f) << "the post looks down on the field";
         run(2.f);
         GameObject* enemies = lv->findChild("Enemies");
         for (int i = 0; i < enemies->childCount(); ++i) {
             GameObject* s = enemies->child(i);
+            if (!s->getComponent<Enemy>()) continue;
             const Vec3 p = s->transform().position();
-            EXPECT_NEAR(p.y, eb->groundHeight(p.x, p.z), 0.35f) << c.level << "/" << s->name() << " stands on the ground";
+            if (s->activeSelf())
+                EXPECT_NEAR(p.y, bf->groundHeight(p.x, p.z), 0.35f) << name << "/" << s->name() << " stands on the ground";
             const float d = distance(p, post);
-            EXPECT_GT(d, 100.f) << s->name();
-            EXPECT_LT(d, 260.f) << s->name();
+            EXPECT_GT(d, bf->post * 0.6f) << name << "/" << s->name();
+            EXPECT_LT(d, bf->post + 110.f) << name << "/" << s->name();
             auto* e = s->getComponent<Enemy>();
-            EXPECT_NE(std::trunc(e->targetPosition.z), std::trunc(e->initialPosition.z))
+            EXPECT_NE(std::trunc(e->targetPosition.z), std::trunc(s->transform().position().z))
                 << s->name() << ": start and target must differ in whole metres of z, or the alert makes it jitter";
         }
         lv->setActive(false);

@@ -67,16 +67,16 @@ protected:
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 30.f + 0.5f); ++i) engine.frame(1.f / 30.f);
     }
-    /// The mission scene's levels: mission 1 with its soldiers on the enemy base (trees few or
+    /// The mission scene's levels: mission 1 with its soldiers on its ground (trees few or
     /// none: the tests need the ground and the soldiers).
     void missionOneOnTheBase(int trees) {
         TemplateLibrary::of(engine).addSource("SniperLevels", R"({
           "name": "Levels",
           "components": {"GameController": {"levels": ["Level 1"]}},
           "children": [
-            {"name": "EnemyBase", "tag": "scene", "components": {"EnemyBase": {"trees": )" +
-                                                                  std::to_string(trees) + R"(, "atmosphere": false}}},
-            {"template": "levels/Sniper1", "name": "Level 1", "active": false}
+            {"template": "levels/Sniper01", "name": "Level 1", "active": false,
+             "overrides": {"World": {"Battlefield": {"trees": )" +
+                                                                  std::to_string(trees) + R"(, "atmosphere": false}}}}
           ]})");
     }
     std::vector<nlohmann::json> console(std::vector<std::string> lines) {
@@ -297,7 +297,7 @@ TEST_F(RifleScene, TheScopeReadsTheWindAndTheRangeUnderTheCrosshair) {
 
     // In the mission: scoped on a soldier, the range is his distance.
     ASSERT_TRUE(start("GameSniper", "sniper", 1));
-    GameObject* guard = engine.findByPath("/Levels/Level 1/Enemies/Guard2");
+    GameObject* guard = engine.findByPath("/Levels/Level 1/Enemies/Soldier2");
     ASSERT_NE(guard, nullptr);
     auto replies = console({"slider /Canvas/Hud/ZoomingSlider 1", "aim \"" + guard->path() + "\"", "wait 0.3",
                             "text /Canvas/Hud/ZoomFocusSign/Readings/Range", "text /Canvas/Hud/ZoomFocusSign/Readings/Wind"});

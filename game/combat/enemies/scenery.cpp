@@ -1,0 +1,132 @@
+#include "game/combat/enemies/scenery.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/primitive_colliders.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "game/assets/prop_models.h"
+#include "game/assets/terrain_gen.h"
+
+namespace mk::scenery {
+
+namespace {
+
+// One shared copy per material and tint, so tinted scenery still draws from few materials.
+std::shared_ptr<Material> tinted(const std::shared_ptr<Material>& base, Color c) {
+    if (!base || (c.r == 1 && c.g == 1 && c.b == 1 && c.a == 1)) return base;
+    static std::map<std::tuple<const Material*, float, float, float>, std::shared_ptr<Material>> cache;
+    auto& m = cache[{base.get(), c.r, c.g, c.b}];
+    if (!m) {
+        m = std::make_shared<Material>(*base);
+        const Color own = base->color();
+        m->setColor({own.r * c.r, own.g * c.g, own.b * c.b, own.a});
+    }
+    return m;
+}
+
+void solidBox(GameObject& g, const MeshBounds& mb, bool trunkOnly) {
+    Vec3 size = mb.max - mb.min;
+    Vec3 centre = (mb.max + mb.min) * 0.5f;
+    if (trunkOnly) {
+        size = {0.6f, size.y * 0.6f, 0.6f};
+        centre = {0, size.y * 0.5f, 0};
+    }
+    auto* box = g.addComponent<BoxCollider>();
+    box->setSize(size);
+    box->setCenter(centre);
+}
+
+}  // namespace
+
+void buildGround(GameObject& parent, const HeightField& field) {
+    Engine& e = parent.engine();
+    GameObject* ground = e.createObject("Terrain", &parent);
+    ground->setTag("scene");
+    ground->addComponent<MeshFilter>(game::terrainMesh(field));
+    ground->addComponent<MeshRenderer>(game::terrainMaterial())->castShadows = false;
+    // Built inactive so the collider joins the world with its triangles already set.
+    GameObject* solid = e.createObject("TerrainCollider", &parent);
+    solid->setActive(false);
+    solid->setTag("scene");
+    const int cols = field.columns, rows = field.rows;
+    const float halfX = (cols - 1) * field.cellSize * 0.5f, halfZ = (rows - 1) * field.cellSize * 0.5f;
+    std::vector<Vec3> verts;
+    verts.reserve(static_cast<size_t>(cols) * rows);
+    for (int z = 0; z < rows; ++z)
+        for (int x = 0; x < cols; ++x)
+            verts.push_back({x * field.cellSize - halfX, field.at(x, z), z * field.cellSize - halfZ});
+    std::vector<uint32_t> tris;
+    tris.reserve(static_cast<size_t>(cols - 1) * (rows - 1) * 6);
+    for (int z = 0; z + 1 < rows; ++z)
+        for (int x = 0; x + 1 < cols; ++x) {
+            const uint32_t i = static_cast<uint32_t>(z * cols + x), right = i + 1,
+                           up = i + static_cast<uint32_t>(cols), diag = up + 1;
+            tris.insert(tris.end(), {i, up, right, right, up, diag});  // split as the drawn ground is
+        }
+    solid->addComponent<MeshCollider>()->setMesh(std::move(verts), std::move(tris));
+    solid->setActive(true);
+}
+
+GameObject* prop(GameObject& parent, std::string_view name, Vec3 pos, float yaw, Vec3 scale, Color tint) {
+    GameObject* g = game::buildProp(parent.engine(), &parent, name);
+    if (!g) return nullptr;
+    g->setTag("scene");
+    g->transform().setPosition(pos);
+    g->transform().setRotation(Quat::euler(0, yaw, 0));
+    g->transform().setLocalScale(scale);
+    if (auto* r = g->getComponent<MeshRenderer>()) r->setSharedMaterial(tinted(r->sharedMaterial(), tint));
+    if (name == "bridge") {  // solid where it is walked and driven on: the deck
+        auto* deck = g->addComponent<BoxCollider>();
+        deck->setSize({8.f, 0.85f, 40.f});
+        deck->setCenter({0, 5.6f, 0});
+    } else if (auto* f = g->getComponent<MeshFilter>(); f && f->mesh) {
+        solidBox(*g, f->mesh->bounds(), name.rfind("tree", 0) == 0);
+    }
+    return g;
+}
+
+GameObject* block(GameObject& parent, Vec3 base, Vec3 size, float yaw, Color color) {
+    static const std::shared_ptr<Mesh> cube = MeshKit::box();
+    GameObject* g = parent.engine().createObject("Block", &parent);
+    g->setTag("scene");
+    g->transform().setPosition(base + Vec3{0, size.y * 0.5f, 0});
+    g->transform().setRotation(Quat::euler(0, yaw, 0));
+    g->transform().setLocalScale(size);
+    g->addComponent<MeshFilter>(cube);
+    g->addComponent<MeshRenderer>(tinted(game::propMaterial("warehouse"), color));
+    g->addComponent<BoxCollider>()->setSize({1, 1, 1});
+    return g;
+}
+
+GameObject* road(GameObject& parent, Vec3 centre, float yaw, float length, float width) {
+    GameObject* g = parent.engine().createObject("Road", &parent);
+    g->addComponent<MeshFilter>(game::roadMesh(width, length));
+    g->addComponent<MeshRenderer>(game::roadMaterial())->castShadows = false;
+    g->transform().setPosition(centre);
+    g->transform().setRotation(Quat::euler(0, yaw, 0));
+    return g;
+}
+
+void atmosphere(float fogStart, float fogEnd, Color fog, Color zenith, Color horizon) {
+    Renderer* renderer = Renderer::current();
+    if (!renderer) return;
+    RenderSettings& s = renderer->settings();
+    s.fog = true;
+    s.fogMode = FogMode::Linear;
+    s.fogStartDistance = fogStart;
+    s.fogEndDistance = fogEnd;
+    s.fogColor = fog;
+    s.skyZenith = zenith;
+    s.skyHorizon = horizon;
+}
+
+}  // namespace mk::scenery

@@ -1,0 +1,39 @@
+#pragma once
+/// Building blocks the mission grounds share (EnemyBase, Battlefield): the solid, drawn terrain
+/// of a height field, a prop from the asset kit standing solid on the ground, a plain coloured
+/// block, a road strip, and the sky and haze. Everything built is tagged "scene" (surfaces that
+/// stop a bullet). Main thread only.
+
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "engine/render/mesh_kit.h"
+
+namespace mk {
+
+class GameObject;
+struct Color;
+
+namespace scenery {
+
+/// The ground: drawn centred on the parent, solid as a triangle mesh (its bounding-volume tree
+/// answers the scope's and the bullets' long rays far faster than a height field's cell walk).
+void buildGround(GameObject& parent, const HeightField& field);
+
+/// A prop by its asset-kit name at `pos` (world), turned `yaw` degrees about Y, scaled, tinted
+/// (white leaves the prop's own colours), with a box collider around its mesh (trees only by the
+/// trunk). nullptr for an unknown prop.
+GameObject* prop(GameObject& parent, std::string_view name, Vec3 pos, float yaw, Vec3 scale = {1, 1, 1},
+                 Color tint = Color::white());
+
+/// A solid block of `size` whose base centre stands at `base`, turned `yaw` degrees.
+GameObject* block(GameObject& parent, Vec3 base, Vec3 size, float yaw, Color color);
+
+/// A road strip along local Z of `length` × `width`, its centre at `centre`, turned `yaw`.
+GameObject* road(GameObject& parent, Vec3 centre, float yaw, float length, float width = 8.f);
+
+/// Sky gradient and linear fog on the scene's renderer (when there is one).
+void atmosphere(float fogStart, float fogEnd, Color fog, Color zenith, Color horizon);
+
+}  // namespace scenery
+}  // namespace mk

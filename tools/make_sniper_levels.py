@@ -1,0 +1,394 @@
+#!/usr/bin/env python3
+"""Writes the 36 Sniper missions (content/templates/levels/SniperNN.json) and the mission
+scene's level list (content/templates/SniperLevels.json) from the table below.
+
+Each mission names its ground (a Battlefield kind), its post distance, wind and movement, and
+its waves: wave 1 is on the field from the start (banner 1), waves 2 and 3 are the wave
+handler's groups 1 and 2 (banners 2 and 3), a fourth wave is its group 3 (no banner). Every
+wave lists its soldiers (idle, patrolling or escaping), cars and tanks. Placement is seeded by
+the mission number, so the same table always writes the same files. Run it from the repository
+root after changing the table: python3 tools/make_sniper_levels.py
+"""
+import json
+import math
+import os
+import random
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+LEVELS = os.path.join(ROOT, "content", "templates", "levels")
+
+# A wave: dict(idle=, patrol=, escape=, cars=, tanks=, crewed=) — crewed tanks carry their
+# commander in the hatch (the one-shot kill); the others take six hits.
+def W(idle=0, patrol=0, escape=0, cars=0, tanks=0, crewed=False):
+    return dict(idle=idle, patrol=patrol, escape=escape, cars=cars, tanks=tanks, crewed=crewed)
+
+# mission: (ground, reading of the briefing, [waves])
+MISSIONS = {
+    1: ("base", "5 guards on the base, 3 standing and 2 patrolling.", [W(idle=3, patrol=2)]),
+    2: ("fields", "5 soldiers lying up in the farmland, standing still among the crops.", [W(idle=4, patrol=1)]),
+    3: ("base", "The artillery is a tank leaving the base down the road; its crew of 3 and 3 escorts are on foot.",
+        [W(idle=3, patrol=3, tanks=1)]),
+    4: ("base", "2 soldiers walking their beat.", [W(patrol=2)]),
+    5: ("bank", "3 robbers running from the bank along the main street.", [W(escape=3)]),
+    6: ("bridge", "2 cars driving across the bridge toward the post; each driver is the kill.", [W(cars=2)]),
+    7: ("base", "3 waves, each of 3 guards: a car in the first, a car and a tank in the second, a tank in the third.",
+        [W(idle=2, patrol=1, cars=1), W(patrol=2, idle=1, cars=1, tanks=1), W(patrol=3, tanks=1)]),
+    8: ("forest", "11 soldiers hidden in the woods (standing still), a tank and a car on the tracks.",
+        [W(idle=9, patrol=2, cars=1, tanks=1)]),
+    9: ("bridge", "4 guards at the bridge and 1 car crossing it.", [W(idle=2, patrol=2, cars=1)]),
+    10: ("city", "4 guards at the crossroads; the ammo artillery is a tank, the soldiers in the car are its driver.",
+         [W(idle=2, patrol=2, cars=1, tanks=1)]),
+    11: ("base", "The raiding battalion: 12 soldiers running out in 2 waves of 6.", [W(idle=2, escape=4), W(escape=6)]),
+    12: ("tunnels", "3 tanks crossing between the tunnel mouths, each with its commander in the hatch: the enemies on them.",
+         [W(tanks=3, crewed=True)]),
+    13: ("bridge", "2 cars driving across the bridge; each driver is the kill.", [W(cars=2)]),
+    14: ("city", "8 guards on the crossroads and 2 cars passing through it.", [W(idle=4, patrol=4, cars=2)]),
+    15: ("bridge", "8 cars on the bridge road, 4 in each direction.", [W(cars=8)]),
+    16: ("jail", "9 prisoners running out of the prison yard.", [W(escape=9)]),
+    17: ("tunnels", "2 waves: a car first, then a tank out of the tunnels.", [W(cars=1), W(tanks=1)]),
+    18: ("whitehouse", "9 terrorists running up the lawn to the white house.", [W(escape=9)]),
+    19: ("bridge", "9 terrorists in 3 waves of 3, running over the bridge.", [W(escape=3), W(escape=3), W(escape=3)]),
+    20: ("forest", "12 soldiers spread in the hideout and 2 tanks on its tracks.", [W(idle=8, patrol=4, tanks=2)]),
+    21: ("base", "12 soldiers, 3 cars and 3 tanks leaving the hideout at once.", [W(idle=5, patrol=4, escape=3, cars=3, tanks=3)]),
+    22: ("city", "No soldiers on foot: wave 1 is 1 car and 2 tanks, wave 2 is 2 more tanks.", [W(cars=1, tanks=2), W(tanks=2)]),
+    23: ("base", "20 soldiers in 2 waves of 10.", [W(idle=4, patrol=4, escape=2), W(patrol=4, escape=6)]),
+    24: ("tunnels", "3 strong waves: 5 soldiers and a car, then 5 and a tank, then 5 and a tank.",
+         [W(idle=3, patrol=2, cars=1), W(patrol=3, escape=2, tanks=1), W(patrol=2, escape=3, tanks=1)]),
+    25: ("tunnels", "3 strong waves: 6 soldiers and a car, then 6 with a car and a tank, then 6 with 2 tanks.",
+         [W(idle=3, patrol=3, cars=1), W(patrol=3, escape=3, cars=1, tanks=1), W(patrol=3, escape=3, tanks=2)]),
+    26: ("bridge", "4 guards and 8 cars in 3 waves: the guards and 3 cars, then 3 cars, then 2.",
+         [W(idle=2, patrol=2, cars=3), W(cars=3), W(cars=2)]),
+    27: ("valley", "12 soldiers hidden in the valley and 2 tanks.", [W(idle=8, patrol=4, tanks=2)]),
+    28: ("whitehouse", "20 robbers in 3 waves: 7, 7 and 6, running on the house.", [W(escape=5, patrol=2), W(escape=7), W(escape=6)]),
+    29: ("rooftop", "10 soldiers crossing the bridge in 3 waves: 4, 3 and 3.", [W(escape=4), W(escape=3), W(escape=3)]),
+    30: ("city", "4 guards and 12 cars in 4 waves of 3 cars (the 12 of the briefing; 3 cars at a time).",
+         [W(idle=2, patrol=2, cars=3), W(cars=3), W(cars=3), W(cars=3)]),
+    31: ("museum", "12 robbers running from the museum across the square.", [W(escape=12)]),
+    32: ("city", "8 tanks and 3 cars moving through the crossroads.", [W(cars=3, tanks=8)]),
+    33: ("river", "12 soldiers in 3 waves of 4, wading the ford to the far bank.", [W(escape=4), W(escape=4), W(escape=4)]),
+    34: ("valley", "12 soldiers in 3 waves of 4; tanks: 2 in wave 1, 1 in wave 2, 1 in wave 3.",
+         [W(idle=2, patrol=2, tanks=2), W(patrol=2, escape=2, tanks=1), W(patrol=2, escape=2, tanks=1)]),
+    35: ("forest", "16 soldiers in 3 heavy waves (6, 5, 5) and 4 tanks: 2, 1 and 1.",
+         [W(idle=3, patrol=3, tanks=2), W(patrol=3, escape=2, tanks=1), W(patrol=2, escape=3, tanks=1)]),
+    36: ("fields", "4 tanks in the fields, each with its commander in the hatch: the soldiers in them.",
+         [W(tanks=4, crewed=True)]),
+}
+
+# Open ground of each place, where soldiers stand and run: (x0, x1, z0, z1).
+OPEN = {
+    "base": [(-4, 4, -30, 50), (-22, -4, -18, -8), (4, 22, -18, -8), (-6, 6, 24, 44)],
+    "fields": [(-70, 70, -3, 3), (-8, 8, -40, 40), (30, 60, 0, 20), (-60, -30, 0, 12)],
+    "bridge": [(-3, 3, -60, -26), (-3, 3, 26, 60), (-40, 40, -34, -26), (-40, 40, 26, 34)],
+    "river": [(-2, 2, -30, 40), (-60, 60, -22, -16), (-60, 60, 42, 48)],
+    "city": [(-4, 4, -70, 70), (-14, 14, -4, 4)],
+    "tunnels": [(-34, 34, -4, 4), (-30, 30, -12, -6), (-30, 30, 6, 12)],
+    "whitehouse": [(-2.5, 2.5, -28, 18), (-40, 40, -26, -6), (-45, 45, 8, 20)],
+    "valley": [(-60, 60, 6, 14), (-6, 6, -30, 40)],
+    "forest": [(-60, 60, 8, 12), (-3, 3, -40, 70), (-18, 18, -8, 26), (-50, 50, -20, 6)],
+    "bank": [(-70, 70, -4, 4), (-3, 3, -60, -6), (-10, 10, 5, 8)],
+    "museum": [(-28, 28, -12, 10), (-70, 70, -20, -12)],
+    "rooftop": [(-3, 3, -15, 90), (-70, 70, 5, 11)],
+    "jail": [(-36, 36, -10, 18), (-3, 3, -60, -14)],
+}
+# Where escaping soldiers run to (their target), per place: a point far from the centre.
+ESCAPE_TO = {
+    "base": [(0, 50), (-20, -16), (20, -16)],
+    "fields": [(-68, 2), (68, -2)],
+    "bridge": [(0, 62), (0, -62)],
+    "river": [(0, 48)],
+    "city": [(0, 72), (72, 2), (-72, -2)],
+    "tunnels": [(-38, 3), (38, -3)],
+    "whitehouse": [(0, 20), (-12, 18), (12, 18)],
+    "valley": [(-60, 12), (60, 8), (0, 36)],
+    "forest": [(-60, 12), (60, 8), (0, 70)],
+    "bank": [(-72, 3), (72, -3)],
+    "museum": [(-70, -14), (70, -18)],
+    "rooftop": [(0, 92)],
+    "jail": [(0, -60), (-2, -55), (2, -58)],
+}
+# Vehicle loops of each place (x0, z0, x1, z1): WP1 (x0, z0), WP2 (x0, z1), WP3 (x1, z1), WP4 (x1, z0).
+LOOPS = {
+    "base": [(-3, -10, 3, 40), (-30, -20, 30, -50), (46, 0, 54, 40)],
+    "fields": [(-70, -2, 70, 2)],
+    "bridge": [(-2.5, -62, 2.5, 62)],
+    "river": [(-60, -30, 60, -40)],
+    "city": [(-2.5, -70, 2.5, 70), (-70, -2.5, 70, 2.5)],
+    "tunnels": [(-46, -2.5, 46, 2.5)],
+    "whitehouse": [(-2, -28, 2, 16)],
+    "valley": [(-60, 7, 60, 13), (-40, 30, 40, 40)],
+    "forest": [(-60, 8, 60, 12), (-2, 30, 2, 75)],
+    "bank": [(-70, -2.5, 70, 2.5)],
+    "museum": [(-70, -14, 70, -18)],
+    "rooftop": [(-2.5, -10, 2.5, 95)],
+    "jail": [(-2, -60, 2, -16)],
+}
+LOOKS = ["woodland", "desert", "urban"]
+
+
+def chapter(n):
+    return (n - 1) // 12 + 1
+
+
+def post_of(n):
+    """Metres from the post to the centre: ~100 m in chapter 1, ~200 m in 2, 300 m and more in 3."""
+    i = (n - 1) % 12
+    return [100 + 4 * i, 180 + 9 * i, 300 + 5 * i][chapter(n) - 1]
+
+
+def wind_of(n, rng):
+    s = [0.25 + 0.04 * ((n - 1) % 12), 0.7 + 0.05 * ((n - 1) % 12), 1.3 + 0.07 * ((n - 1) % 12)][chapter(n) - 1]
+    a = rng.uniform(0, 2 * math.pi)
+    return [round(s * math.cos(a), 2), 0, round(0.3 * s * math.sin(a), 2)]
+
+
+def speeds(n):
+    """Walk, run, car and tank top speeds (m/s) growing through the campaign."""
+    f = (n - 1) / 35
+    return round(1.2 + 0.5 * f, 2), round(2.6 + 1.6 * f, 2), round(7 + 6 * f, 1), round(3.5 + 2.5 * f, 1)
+
+
+def spot(rng, ground, used):
+    """A free point of the place's open ground, and the open stretch it is on."""
+    for _ in range(200):
+        r = rng.choice(OPEN[ground])
+        x0, x1, z0, z1 = r
+        p = (round(rng.uniform(x0, x1), 1), round(rng.uniform(z0, z1), 1))
+        if all((p[0] - q[0]) ** 2 + (p[1] - q[1]) ** 2 > 16 for q in used):
+            used.append(p)
+            return p, r
+    used.append(p)
+    return p, r
+
+
+def patrol_target(rng, p, r):
+    """The other end of a beat inside the same open stretch, at least 3 m away in z."""
+    x0, x1, z0, z1 = r
+    far = z0 if abs(p[1] - z0) > abs(p[1] - z1) else z1
+    if abs(far - p[1]) < 3:
+        far = p[1] + (3 if p[1] < (z0 + z1) / 2 else -3)
+    return (round(rng.uniform(x0, x1), 1), round(far, 1))
+
+
+def soldier(name, pos, yaw, state, target, pose, speed, look, seed, active):
+    o = {"template": "Soldier", "name": name,
+         "transform": {"position": [pos[0], 0.1, pos[1]], "rotation": [0, yaw, 0]},
+         "overrides": {".": {"Enemy": {"state": state, "targetPosition": [target[0], 0, target[1]],
+                                         "RunPose": pose, "Speed": speed},
+                             "EnemyModel": {"look": look, "seed": seed}}}}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def waypoint(name, x, z, size):
+    return {"name": name, "transform": {"position": [x, 0.15, z]},
+            "components": {"BoxCollider": {"isTrigger": True, "size": [size, 3, size]}}}
+
+
+def loop_points(l):
+    x0, z0, x1, z1 = l
+    return [(x0, z0), (x0, z1), (x1, z1), (x1, z0)]
+
+
+def vehicle(kind, name, n, loop_index, loop, slot, slots, speed, crewed, active):
+    pts = loop_points(loop)
+    # Stagger the vehicles of one loop along its perimeter.
+    edges = [(pts[i], pts[(i + 1) % 4]) for i in range(4)]
+    lengths = [math.dist(a, b) for a, b in edges]
+    s = sum(lengths) * (slot + 0.5) / slots
+    i = 0
+    while s > lengths[i]:
+        s -= lengths[i]
+        i += 1
+    (ax, az), (bx, bz) = edges[i]
+    t = s / lengths[i]
+    x, z = ax + (bx - ax) * t, az + (bz - az) * t
+    yaw = round(math.degrees(math.atan2(bx - ax, bz - az)), 1)
+    route = "/Levels/Level %d/Routes/Route%d/WP" % (n, loop_index + 1)
+    ov = {".": {"AiS": {"waypoints": [route + str(k) for k in range(1, 5)], "WPindexPointer": (i + 1) % 4,
+                        "speedLimit": speed}}}
+    if crewed:
+        ov["Turret/Crew/Commander"] = {"active": True}
+    o = {"template": "vehicles/" + kind, "name": name,
+         "transform": {"position": [round(x, 2), 0.15, round(z, 2)], "rotation": [0, yaw, 0]}, "overrides": ov}
+    if not active:
+        o["active"] = False
+    return o
+
+
+# Seconds the built-in marksman needs to win each mission (headless, seed 42, gun 1, the
+# mission given 900 s): MK_LEVEL_TIME=900 python3 tools/make_sniper_levels.py, then play each
+# with --autoplay and take 900 - secondsLeft. Measure again after changing a mission.
+MARKSMAN_SECONDS = {1: 11, 2: 12, 3: 27, 4: 4, 5: 7, 6: 21, 7: 107, 8: 41, 9: 19, 10: 28, 11: 41,
+                    12: 10, 13: 21, 14: 30, 15: 27, 16: 23, 17: 44, 18: 34, 19: 68, 20: 73, 21: 240,
+                    22: 69, 23: 56, 24: 106, 25: 119, 26: 69, 27: 69, 28: 85, 29: 72, 30: 130, 31:
+                    41, 32: 146, 33: 81, 34: 113, 35: 127, 36: 54}
+
+
+def level_time(n, waves, post, delays):
+    """The time limit: four times what the marksman needs (it keeps 75 %: 8 stars), so a person
+    twice as slow keeps half (5 stars) and one three times as slow a quarter (3 stars); at most
+    four minutes over the marksman's time where waves make the wait long, never under 90 s."""
+    used = MARKSMAN_SECONDS[n]
+    return int(math.ceil(max(90, min(4 * used, used + 240)) / 5) * 5)
+
+
+def build(n):
+    ground, reading, waves = MISSIONS[n]
+    rng = random.Random(1000 + n)
+    post = post_of(n)
+    walk, run, car_speed, tank_speed = speeds(n)
+    delays = [25 + 2 * chapter(n), 50 + 4 * chapter(n), 75 + 5 * chapter(n)]
+    enemies, used, groups = [], [], [[], [], []]
+    counts = {"soldier": 0, "car": 0, "tank": 0}
+    loops = LOOPS[ground]
+    per_loop = {}
+    vehicles = []  # (kind, wave, crewed)
+    for wi, w in enumerate(waves):
+        for _ in range(w["cars"]):
+            vehicles.append(("Car", wi, False))
+        for _ in range(w["tanks"]):
+            vehicles.append(("Tank", wi, w["crewed"]))
+    # Cars and tanks take the loops in turn; vehicles of one loop are spread along it.
+    assign = []
+    for k, (kind, wi, crewed) in enumerate(vehicles):
+        li = (0 if kind == "Car" else len(loops) - 1) if len(loops) < 3 else (k % len(loops))
+        if kind == "Tank" and len(loops) == 2:
+            li = (k + 1) % 2
+        elif kind == "Car" and len(loops) == 2:
+            li = k % 2
+        assign.append(li)
+        per_loop[li] = per_loop.get(li, 0) + 1
+    slot_of = {}
+    for wi, w in enumerate(waves):
+        active = wi == 0
+        for kind_name, count in (("idle", w["idle"]), ("patrol", w["patrol"]), ("escape", w["escape"])):
+            for _ in range(count):
+                counts["soldier"] += 1
+                name = "Soldier%d" % counts["soldier"]
+                p, r = spot(rng, ground, used)
+                look = LOOKS[(n + counts["soldier"]) % 3]
+                seed = n * 50 + counts["soldier"]
+                if kind_name == "idle":
+                    e = soldier(name, p, rng.choice([0, 90, 180, 270, 200, 160]), 1, (p[0], p[1] + 10), "Run", run, look, seed, active)
+                elif kind_name == "patrol":
+                    t = patrol_target(rng, p, r)
+                    e = soldier(name, p, 0 if t[1] > p[1] else 180, 0, t, "Walk", walk, look, seed, active)
+                else:
+                    tx, tz = rng.choice(ESCAPE_TO[ground])
+                    if abs(int(tz) - int(p[1])) < 2:
+                        tz += 4 if tz < 40 else -4
+                    yaw = round(math.degrees(math.atan2(tx - p[0], tz - p[1])), 1)
+                    e = soldier(name, p, yaw, 0, (tx, tz), "Run", run, look, seed, active)
+                enemies.append(e)
+                if not active:
+                    groups[wi - 1].append("Enemies/" + name)
+    for k, (kind, wi, crewed) in enumerate(vehicles):
+        li = assign[k]
+        slot = slot_of.get(li, 0)
+        slot_of[li] = slot + 1
+        key = kind.lower()
+        counts[key] += 1
+        name = "%s%d" % (kind, counts[key])
+        e = vehicle(kind, name, n, li, loops[li], slot, per_loop[li], car_speed if kind == "Car" else tank_speed,
+                    crewed, wi == 0)
+        enemies.append(e)
+        if wi > 0:
+            groups[wi - 1].append("Enemies/" + name)
+    routes = []
+    used_loops = sorted(set(assign))
+    for li in used_loops:
+        size = 5 if any(vehicles[k][0] == "Car" and assign[k] == li for k in range(len(vehicles))) else 4
+        routes.append({"name": "Route%d" % (li + 1),
+                       "children": [waypoint("WP%d" % (i + 1), x, z, size) for i, (x, z) in enumerate(loop_points(loops[li]))]})
+    brief = BRIEFINGS[n - 1]
+    level = {
+        "name": "Sniper%02d" % n,
+        "tag": "EnemiesGroup",
+        "_note": brief + " | Reading: " + reading,
+        "components": {"Level": {"LevelTime": int(os.environ.get("MK_LEVEL_TIME", 0)) or level_time(n, waves, post, delays)}},
+        "children": [
+            {"name": "PlayerSpawningPoint", "_note": "Moved onto the post by the World's Battlefield.",
+             "transform": {"position": [0, 20, -post], "rotation": [0, 0, 0]}},
+            {"name": "World", "components": {"Battlefield": {"kind": ground, "seed": n, "post": post,
+                                                               "wind": wind_of(n, rng)}}},
+        ],
+    }
+    if routes:
+        level["children"].append({"name": "Routes", "children": routes})
+    level["children"].append({"name": "Enemies", "children": enemies})
+    if len(waves) > 1:
+        wh = {"Wave1Object": "hud/WaveBanner1", "Wave2Object": "hud/WaveBanner2", "Wave3Object": "hud/WaveBanner3"}
+        for gi in range(len(waves) - 1):
+            wh["WaitTimeGroup%d" % (gi + 1)] = delays[gi]
+            wh["EnemiesGroup%d" % (gi + 1)] = groups[gi]
+        level["children"].append({"name": "Waves", "_note": "Wave 1 from the start; waves 2, 3 (and 4) at %s s." %
+                                  ", ".join(str(d) for d in delays[:len(waves) - 1]),
+                                  "components": {"WaveHandler": wh}})
+    return level
+
+
+BRIEFINGS = [
+    "Practice mode: Shoot down 5 enemy soldiers guarding their area.",
+    "Find and shoot down 5 enemies hidden in the fields.",
+    "Stop the enemy artillery before it leaves their base!",
+    "Kill Two Walking Enemies,try to kill them with a Single Fire to improve your Shooting SKills",
+    "There has been a robbery at the bank.Kill the 3 escaping robbers before they get too far!",
+    "Monitor the two approaching enemy cars on the bridge and shoot their drivers using your sniper skills.",
+    "Stop the enemy army before it leaves the base.Shoot down 2 cars, 2 tanks and 9 enemy guards that will appear in 3 waves!",
+    "Find and snipe 11 hidden enemies, 1 tank and 1 car in the forest. Shoot them without disclosing your position!",
+    "4 enemies are on a bridge on guard duty for their car to pass.Killthem and shoot the car driver before it crosses!",
+    "4 enemy guards are on lookout on the city crossroads for their ammo artillery to cross.Kill them and the enemy soldiers in the car using your sniper skills.",
+    "The enemy army is carrying out a military raid.Take out the battalion before they attack!",
+    "3 enemy tanks are crossing the tunnels in the mountains. Kill the enemies on them.",
+    "Monitor the two approaching enemy cars on the bridge and shoot their drivers using your sniper skills",
+    "8 enemies are on guard duty for 2 of their cars to pass at a city crossroads.Kill them and the car drivers.",
+    "You\u2019re standing on a bridge with 8 enemy cars approaching.Shoot the drivers before the cars cross you!",
+    "9 prisoners have escaped from jail and are making a run for it!Kill them before they get too far.",
+    "The enemies have infiltrated the tunnels in the mountains.Take out the car followed by a tank.",
+    "Kill the 9 terrorists before they enter the white house using your sniper skills.",
+    "9 terrorists are making an escape in 3 waves.Kill them before they cross the bridge!",
+    "The enemies are spread in their forest hideout.Find and kill all 12 enemies and 2 tanks.",
+    "The enemy army is leaving their military hideout for attack.Kill all 12 enemy soldiers, 3 cars and 3 tanks before they leave.",
+    "The enemy army has entered the city.The enemies will come in two waves, with one car and two tanks followed by two more tanks.Take them all out.",
+    "Kill the battalion of 20 enemy soldiersthat comes in waves of two.",
+    "The enemy has infiltrated the mountain tunnels.They will comes in 3 strong waves; take them all out.",
+    "The enemy has infiltrated the mountain tunnels. They will comes in 3 strong waves; kill them all.",
+    "4 enemies are on a bridge on guard duty for their 8 of their cars to pass in 3 waves.Kill them and shoot the car drivers before they cross!",
+    "The enemy is hidden in the valley.Locate and kill 12 enemy soldiers and 2 tanks using your sniper skills.",
+    "The White house is under attack!Stop the 20 robbers that come in waves of 3.",
+    "You\u2019re at the top of a building.Lookout for enemy troops of 10 soldiers crossing the bridge in three waves and kill them.",
+    "12 waves. 3 cars. 4 enemy guards are standing at a crossroads for 12 of their cars to pass in waves of 3.Kill the guards and the car drivers before they cross.",
+    "There has been a robbery at the museum.Kill the 12 escaping robbers before they get too far!",
+    "8 enemy tanks and 3 enemy cars are moving across the city.Kill all the enemies.",
+    "Kill 12 enemy soldiers coming in 3 waves before they cross the river to the other side.",
+    "The enemies are hidden in the valley.Locate and shoot down 4 tanks and 12 enemies that appear in 3 waves.",
+    "The enemies are spread out in the forest.Find and kill 4 tanks and 16 enemy soldiers in 3 heavy waves.",
+    "Find and shoot down the enemy soldiers in 4 enemy tanks hidden in the fields using your sniper skills.",
+]
+
+
+def main():
+    for name in os.listdir(LEVELS):
+        if name.startswith("Sniper") and name.endswith(".json") and name != "SniperVehicles.json":
+            os.remove(os.path.join(LEVELS, name))
+    for n in range(1, 37):
+        with open(os.path.join(LEVELS, "Sniper%02d.json" % n), "w", encoding="utf-8") as f:
+            json.dump(build(n), f, indent=1, ensure_ascii=False)
+            f.write("\n")
+    levels = {
+        "name": "Levels",
+        "_note": "The 36 Sniper missions, each a level object tagged EnemiesGroup (the active one is the enemy group) "
+                 "with its own ground (World). Written by tools/make_sniper_levels.py.",
+        "components": {"GameController": {"levels": ["Level %d" % n for n in range(1, 37)]},
+                       "CustomActionCamera": {"ActionCam": "ActionCam"}},
+        "children": [{"template": "levels/Sniper%02d" % n, "name": "Level %d" % n, "active": False} for n in range(1, 37)]
+        + [{"name": "ActionCam", "active": False}],
+    }
+    with open(os.path.join(ROOT, "content", "templates", "SniperLevels.json"), "w", encoding="utf-8") as f:
+        json.dump(levels, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
