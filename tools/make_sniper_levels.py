@@ -25,9 +25,10 @@ def W(idle=0, patrol=0, escape=0, cars=0, tanks=0, crewed=False):
 # mission: (ground, reading of the briefing, [waves])
 MISSIONS = {
     1: ("base", "5 guards on the base, 3 standing and 2 patrolling.", [W(idle=3, patrol=2)]),
-    2: ("fields", "5 soldiers lying up in the farmland, standing still among the crops.", [W(idle=4, patrol=1)]),
-    3: ("base", "The artillery is a tank leaving the base down the road; its crew of 3 and 3 escorts are on foot.",
-        [W(idle=3, patrol=3, tanks=1)]),
+    2: ("fields", "5 soldiers hidden in the farmland; two creep into firing positions, one shoots as he walks.",
+        [W(idle=4, patrol=1)]),
+    3: ("base", "The artillery is a tank driving the base's road; its crew of 3 and 3 escorts are on foot "
+        "(a rocket launcher among them).", [W(idle=3, patrol=3, tanks=1)]),
     4: ("base", "2 soldiers walking their beat.", [W(patrol=2)]),
     5: ("bank", "3 robbers running from the bank along the main street.", [W(escape=3)]),
     6: ("bridge", "2 cars driving across the bridge toward the post; each driver is the kill.", [W(cars=2)]),
@@ -136,6 +137,8 @@ def post_of(n):
 
 
 def wind_of(n, rng):
+    if n == 1:  # the practice mission keeps the scene's light breeze
+        return [0.4, 0, 0.1]
     s = [0.25 + 0.04 * ((n - 1) % 12), 0.7 + 0.05 * ((n - 1) % 12), 1.3 + 0.07 * ((n - 1) % 12)][chapter(n) - 1]
     a = rng.uniform(0, 2 * math.pi)
     return [round(s * math.cos(a), 2), 0, round(0.3 * s * math.sin(a), 2)]
@@ -218,11 +221,12 @@ def vehicle(kind, name, n, loop_index, loop, slot, slots, speed, crewed, active)
 
 # Seconds the built-in marksman needs to win each mission (headless, seed 42, gun 1, the
 # mission given 900 s): MK_LEVEL_TIME=900 python3 tools/make_sniper_levels.py, then play each
-# with --autoplay and take 900 - secondsLeft. Measure again after changing a mission.
-MARKSMAN_SECONDS = {1: 11, 2: 12, 3: 27, 4: 4, 5: 7, 6: 21, 7: 107, 8: 41, 9: 19, 10: 28, 11: 41,
-                    12: 10, 13: 21, 14: 30, 15: 27, 16: 23, 17: 44, 18: 34, 19: 68, 20: 73, 21: 240,
-                    22: 69, 23: 56, 24: 106, 25: 119, 26: 69, 27: 69, 28: 85, 29: 72, 30: 130, 31:
-                    41, 32: 146, 33: 81, 34: 113, 35: 127, 36: 54}
+# with --autoplay and in the scenario test (SniperCampaign) and take the longer 900 - secondsLeft.
+# Measure again after changing a mission or the marksman.
+MARKSMAN_SECONDS = {1: 11, 2: 15, 3: 27, 4: 4, 5: 7, 6: 23, 7: 90, 8: 63, 9: 21, 10: 28, 11: 40, 12:
+                    12, 13: 22, 14: 35, 15: 47, 16: 24, 17: 42, 18: 28, 19: 64, 20: 66, 21: 239, 22:
+                    59, 23: 55, 24: 85, 25: 109, 26: 71, 27: 62, 28: 79, 29: 72, 30: 106, 31: 38,
+                    32: 168, 33: 88, 34: 96, 35: 130, 36: 14}
 
 
 def level_time(n, waves, post, delays):
@@ -233,7 +237,44 @@ def level_time(n, waves, post, delays):
     return int(math.ceil(max(90, min(4 * used, used + 240)) / 5) * 5)
 
 
+# Missions laid out by hand (their soldiers' firing posts and weapons placed one by one):
+# levels/SniperN.json is the source, written out with its ground, its time and (mission 3) the
+# artillery tank the table adds.
+HAND = {2: "Sniper2.json", 3: "Sniper3.json"}
+HAND_POST = 135  # their soldiers were placed for a post 135 m out
+
+
+def build_hand(n):
+    ground, reading, waves = MISSIONS[n]
+    with open(os.path.join(LEVELS, HAND[n]), encoding="utf-8") as f:
+        level = json.load(f)
+    rng = random.Random(1000 + n)
+    level["name"] = "Sniper%02d" % n
+    level["_note"] = BRIEFINGS[n - 1] + " | Reading: " + reading + " | Laid out by hand in " + HAND[n] + "."
+    level["components"]["Level"]["LevelTime"] = int(os.environ.get("MK_LEVEL_TIME", 0)) or level_time(n, waves, HAND_POST, [])
+    children = [c for c in level["children"] if c["name"] not in ("World", "Routes")]
+    world = {"name": "World", "components": {"Battlefield": {"kind": ground, "seed": n, "post": HAND_POST,
+                                                               "wind": wind_of(n, rng)}}}
+    children.insert(1, world)
+    tanks = sum(w["tanks"] for w in waves)
+    if tanks:
+        _, _, car_speed, tank_speed = speeds(n)
+        loop = LOOPS[ground][0]
+        routes = {"name": "Routes", "children": [waypoint("WP%d" % (i + 1), x, z, 4) for i, (x, z) in
+                                                 enumerate(loop_points(loop))]}
+        routes = {"name": "Routes", "children": [dict(routes, name="Route1")]}
+        children.insert(2, routes)
+        enemies = next(c for c in children if c["name"] == "Enemies")
+        enemies["children"] = [e for e in enemies["children"] if not e["name"].startswith("Tank")]
+        for k in range(tanks):
+            enemies["children"].append(vehicle("Tank", "Tank%d" % (k + 1), n, 0, loop, k, tanks, tank_speed, False, True))
+    level["children"] = children
+    return level
+
+
 def build(n):
+    if n in HAND:
+        return build_hand(n)
     ground, reading, waves = MISSIONS[n]
     rng = random.Random(1000 + n)
     post = post_of(n)
@@ -370,7 +411,7 @@ BRIEFINGS = [
 
 def main():
     for name in os.listdir(LEVELS):
-        if name.startswith("Sniper") and name.endswith(".json") and name != "SniperVehicles.json":
+        if name.startswith("Sniper") and name.endswith(".json") and name[6:8].isdigit() and len(name) == 13:
             os.remove(os.path.join(LEVELS, name))
     for n in range(1, 37):
         with open(os.path.join(LEVELS, "Sniper%02d.json" % n), "w", encoding="utf-8") as f:

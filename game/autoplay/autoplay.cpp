@@ -14,7 +14,9 @@
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "game/combat/bullet/as_bullet.h"
+#include "game/combat/bullet/as_bullet_hiter.h"
 #include "game/combat/bullet/as_sniper_kit.h"
+#include "game/combat/damage/vehicle_crew.h"
 #include "engine/ui/slider.h"
 #include "game/combat/enemies/weapons/weapon_controller.h"
 #include "game/combat/rifle/fps_controller.h"
@@ -55,20 +57,46 @@ bool shootingAtPlayer(const GameObject& soldier) {
     return on;
 }
 
-// Whether the line from the eye to where it would shoot the enemy is clear: the first solid
-// thing on it (as the bullet's tests see them) is the enemy or a part of it.
-bool inSight(Engine& e, Vec3 eye, const GameObject& enemy) {
+// Whether the line from the eye to p is clear up to `mark`: the first solid thing on it (as
+// the bullet's tests see them) is mark or a part of it.
+bool clearTo(Engine& e, Vec3 eye, Vec3 p, const GameObject& mark) {
     PhysicsWorld* w = PhysicsWorld::find(e);
     if (!w) return true;
-    const Vec3 to = autoplayAimAt(enemy).point - eye;
+    const Vec3 to = p - eye;
     const float d = to.length();
     if (d <= 1e-3f) return true;
     RaycastHit hit;
     constexpr LayerMask kBulletMask = 0xd3ffffebu;  // what the rifle's bullet can strike
     if (!w->raycast(eye, to / d, d + 0.5f, kBulletMask, hit) || !hit.collider) return true;
     const GameObject& struck = hit.collider->gameObject();
-    return &struck == &enemy || struck.isDescendantOf(enemy);
+    return &struck == &mark || struck.isDescendantOf(mark);
 }
+
+// Where to shoot the enemy from the eye, and whether the line there is clear: the kill point
+// of its kind; where cover hides that, a head (a soldier's, a crew member's) or a soldier's hips
+// that the line reaches. A vehicle whose crew is up is stopped only by a hit on the crew, so its
+// own roof and doors count as cover.
+struct Sight {
+    AutoplayAim aim;
+    bool clear = false;
+};
+Sight sightOf(Engine& e, Vec3 eye, const GameObject& enemy) {
+    const AutoplayAim kill = autoplayAimAt(enemy);
+    std::vector<const GameObject*> marks;
+    for (const VehicleCrew* c : enemy.getComponentsInChildren<VehicleCrew>())
+        if (!c->isDead()) marks.push_back(&c->gameObject());
+    if (marks.empty()) marks.push_back(&enemy);
+    for (const GameObject* m : marks) {
+        if (clearTo(e, eye, kill.point, *m)) return {kill, true};
+        for (const Hit_Head* zone : m->getComponentsInChildren<Hit_Head>())
+            if (const Vec3 p = zone->transform().position(); clearTo(e, eye, p, *m)) return {{p, 0.13f}, true};
+        if (const GameObject* hips = m->find("Hips"); hips && clearTo(e, eye, hips->transform().position(), *m))
+            return {{hips->transform().position(), 0.15f}, true};
+    }
+    return {kill, false};
+}
+
+bool inSight(Engine& e, Vec3 eye, const GameObject& enemy) { return sightOf(e, eye, enemy).clear; }
 
 }  // namespace
 
@@ -281,12 +309,13 @@ void Autoplay::act(Engine& e) {
         t = pickTarget(e, eye);
         target_ = t;
         aimFrames_ = 0;
+        bias_ = {};
         haveTargetPos_ = false;
         haveWant_ = false;
     }
     // Everyone up is down: the win routine takes over, or the next wave is on its way.
     if (!t) return;
-    const AutoplayAim aim = autoplayAimAt(*t);
+    const AutoplayAim aim = sightOf(e, eye, *t).aim;
     const Vec3 p = aim.point;
     const float dt = e.time().frameDelta;
     Vec3 vel{};
@@ -339,8 +368,12 @@ void Autoplay::act(Engine& e) {
         lastWant_ = aimAngles;
         haveWant_ = true;
         const float leadFrames = look->delayMouse + 2.f;
-        const Vec2 wantAngles{look->rotationX + err.x + rate.x * leadFrames,
-                              look->rotationY + err.y + rate.y * leadFrames};
+        // A target crossing the view far away leaves a steady lag the lead does not quite
+        // cover: the marksman leans into it a little more each frame it stays.
+        if (std::fabs(err.x) < 1.f && std::fabs(err.y) < 1.f) bias_ = bias_ + err * 0.12f;
+        bias_ = {std::clamp(bias_.x, -0.5f, 0.5f), std::clamp(bias_.y, -0.5f, 0.5f)};
+        const Vec2 wantAngles{look->rotationX + err.x + rate.x * leadFrames + bias_.x,
+                              look->rotationY + err.y + rate.y * leadFrames + bias_.y};
         const Vec2 offset = lookDown_ ? lookPos_ - lookRef_ : Vec2{};
         auto axis = [&](float wantA, float targetA, float perPixel, float off) {
             float d = angleDelta(targetA, wantA) / (2.f * perPixel) - off;

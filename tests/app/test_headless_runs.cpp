@@ -43,7 +43,7 @@ TEST_F(HeadlessRun, ASeededMenuToMissionRunIsTheSameFrameForFrame) {
                          "press sniper\npress \"chapter 1\"\npress 1\nwait 1.2\npress play\npress start\nwait 3\n"
                          "press start\n";
     for (int i = 0; i < 8; ++i) script += "frames 5\nstatus\n";
-    script += "scene\nwait 2\naim Guard1\nframes 10\nshoot\nframes 120\nstatus\n";
+    script += "scene\nwait 2\naim Soldier1\nframes 10\nshoot\nframes 120\nstatus\n";
     const std::string first = run(script, 1), second = run(script, 2);
     ASSERT_NE(first.find("\"name\":\"GameSniper\""), std::string::npos) << "the mission never loaded:\n" << first;
     ASSERT_NE(first.find("\"countdownRunning\":true"), std::string::npos) << first;

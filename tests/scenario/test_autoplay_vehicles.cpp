@@ -51,9 +51,12 @@ TEST_F(VehicleMission, AutoplayWaitsForTheWavesAndTakesOutTheCarsAndTheTank) {
         int up = 0;
         for (int k = 0; k < enemies->childCount(); ++k) up += enemies->child(k)->activeInHierarchy();
         if (car2 && !car2->activeSelf() && up == 0) {
+            // Each stretch with nobody up (before a wave comes) starts from the shots so far.
             if (shotsWhileWaiting < 0) shotsWhileWaiting = ap.result().shotsFired;
             waited = true;
             EXPECT_EQ(ap.result().shotsFired, shotsWhileWaiting) << "nothing to shoot at";
+        } else {
+            shotsWhileWaiting = -1;
         }
     }
     EXPECT_TRUE(waited) << "the placed enemies went down before the last wave came";

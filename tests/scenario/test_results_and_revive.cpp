@@ -91,11 +91,13 @@ TEST_F(PlayedMission, TheReviveButtonPlaysAVideoAndAFinishedOneResumesTheMission
     auto* mobile = dynamic_cast<ads::SimulatedMobileAds*>(AdsManager::Instance()->mobile());
     ASSERT_NE(mobile, nullptr);
     mobile->flushCallbacks();
+    // The revive gives the mission's whole time again and half a minute more.
+    const int revived = static_cast<int>(level()->getComponent<Level>()->LevelTime) + 30;
     play({
         "frames 1",
         "expect status gameStatus == GAME_PLAY",
         "expect status screen == GAME_PLAY",
-        "expect status RemainingTime == 150",
+        "expect status RemainingTime == " + std::to_string(revived),
         "expect timescale == 1",
     });
 }
