@@ -83,7 +83,7 @@ void setUp(ParticleSystem& ps, const std::string& kind, float k) {
         ps.colorOverLife.keys = {{0, Color::white()}, {1, Color{1, 1, 1, 0}}};
     } else {  // muzzle
         burst.minCount = 10, burst.maxCount = 14;
-        ps.startLifetimeMin = 0.07f, ps.startLifetimeMax = 0.14f;
+        ps.startLifetimeMin = 0.09f, ps.startLifetimeMax = 0.18f;
         ps.startSpeedMin = 2, ps.startSpeedMax = 6;
         ps.startSizeMin = 0.45f * k, ps.startSizeMax = 0.9f * k;
         ps.startColor = Color{1.f, 0.9f, 0.55f, 1};
