@@ -6,17 +6,15 @@
 // steady part after the first 20 s (every projectile, flash and blast is reused by then).
 // Aims: median < 1 ms, p99 < 2 ms, no allocation in a steady frame, firing frames included.
 //
-// Allocations are counted by replacing the global operator new in this program only.
+// Allocations are counted by replacing the global operator new in this program only
+// (frame_meter.h).
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/frame_meter.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -33,28 +31,9 @@
 #include "game/mission/direct_start.h"
 
 namespace {
-std::atomic<long long> gAllocations{0};
-}
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
-double cpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
+using bench::cpuMs;
+using bench::gAllocations;
 
 void stats(std::vector<double> v, double out[3]) {
     std::sort(v.begin(), v.end());

@@ -7,6 +7,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/combat/damage/explosions.h"
 #include "game/combat/enemies/weapons/fire_helpers.h"
+#include "game/combat/damage/damage_manager.h"
 #include "game/combat/damage/vehicle_damage.h"
 
 namespace mk {
@@ -50,6 +51,30 @@ bool DamageBase::onMessage(std::string_view name, const Value&) {
 
 void DamageBase::removeSelf() { ReusePool::of(gameObject().engine()).release(&gameObject()); }
 
+void DamageBase::showEffect(float life) {
+    if (Effect.empty()) return;
+    ReusePool& pool = ReusePool::of(gameObject().engine());
+    if (GameObject* fx = pool.take(Effect.name, transform().position(), transform().rotation()))
+        pool.release(fx, life);
+}
+
+void DamageBase::blast(float radius, float force, bool killSoldiers) {
+    if (radius < 0.f) {
+        fire::reportOnce(reportedRadius_, *this, "ExplosionRadius is negative; the blast does nothing");
+        return;
+    }
+    const Vec3 at = transform().position();
+    blast::collect(gameObject().engine(), at, radius, blastHits_);
+    for (Collider* c : blastHits_) {
+        GameObject& g = c->gameObject();
+        if (auto* v1 = g.getComponent<DamageManager1>()) v1->ApplyDamage1(Damage);
+        if (killSoldiers)
+            if (auto* soldier = g.getComponent<DamageManager>()) soldier->DeadByBlast();
+        if (auto* v2 = g.getComponent<DamageManager2>()) v2->ApplyDamage(Damage);
+        if (auto* rb = g.getComponent<Rigidbody>()) blast::push(*rb, force, at, radius);
+    }
+}
+
 // --- Damage -----------------------------------------------------------------------------------
 
 void Damage::arm() {
@@ -90,12 +115,8 @@ void Damage::touched(GameObject& other) {
 }
 
 void Damage::Active() {
-    Engine& e = gameObject().engine();
-    ReusePool& pool = ReusePool::of(e);
-    if (!Effect.empty())
-        if (GameObject* fx = pool.take(Effect.name, transform().position(), transform().rotation()))
-            pool.release(fx, kEffectLife);
-    if (Explosive) explosionDamage();
+    showEffect(kEffectLife);
+    if (Explosive) blast(ExplosionRadius, ExplosionForce, false);
     removeSelf();
     spent_ = true;
 }
@@ -103,21 +124,6 @@ void Damage::Active() {
 void Damage::contactDamage(GameObject& struck) {
     if (auto* v1 = struck.getComponent<DamageManager1>()) v1->ApplyDamage(DamageBase::Damage);
     if (auto* v2 = struck.getComponent<DamageManager2>()) v2->ApplyDamage1(DamageBase::Damage);
-}
-
-void Damage::explosionDamage() {
-    if (ExplosionRadius < 0.f) {
-        fire::reportOnce(reportedRadius_, *this, "ExplosionRadius is negative; the blast does nothing");
-        return;
-    }
-    const Vec3 at = transform().position();
-    blast::collect(gameObject().engine(), at, ExplosionRadius, blastHits_);
-    for (Collider* c : blastHits_) {
-        GameObject& g = c->gameObject();
-        if (auto* v1 = g.getComponent<DamageManager1>()) v1->ApplyDamage1(DamageBase::Damage);
-        if (auto* v2 = g.getComponent<DamageManager2>()) v2->ApplyDamage(DamageBase::Damage);
-        if (auto* rb = g.getComponent<Rigidbody>()) blast::push(*rb, ExplosionForce, at, ExplosionRadius);
-    }
 }
 
 }  // namespace mk

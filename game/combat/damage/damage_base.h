@@ -56,10 +56,17 @@ protected:
     virtual void shotByPlayer() {}
     /// Removes the projectile (retires a pooled one).
     void removeSelf();
-    std::vector<Collider*> blastHits_;
-    bool reportedRadius_ = false;
+    /// Shows Effect at the projectile for life seconds (nothing without one).
+    void showEffect(float life);
+    /// The blast at the projectile's position, for every collider within radius, looking only at
+    /// the collider's own object: DamageManager1.ApplyDamage1(Damage), a soldier's
+    /// DeadByBlast (with killSoldiers), DamageManager2.ApplyDamage(Damage), and a push of
+    /// force for a rigid body. A negative radius gives one log line and no blast.
+    void blast(float radius, float force, bool killSoldiers);
 
 private:
+    std::vector<Collider*> blastHits_;
+    bool reportedRadius_ = false;
     Ref<GameObject> ignoredOwner_;
 };
 
@@ -91,7 +98,6 @@ private:
     void shotByPlayer() override;
     void touched(GameObject& other);
     void contactDamage(GameObject& struck);
-    void explosionDamage();
     bool armed_ = false;
     bool spent_ = false;
 };

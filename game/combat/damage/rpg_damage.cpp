@@ -3,12 +3,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_types.h"
-#include "engine/physics/rigidbody.h"
-#include "game/combat/damage/explosions.h"
-#include "game/combat/damage/damage_manager.h"
-#include "game/combat/enemies/weapons/fire_helpers.h"
-#include "game/combat/damage/vehicle_damage.h"
 
 namespace mk {
 
@@ -48,30 +42,12 @@ void RPGdamage::shotByPlayer() {
     Active();
 }
 
-void RPGdamage::ExplosionDamage() {
-    if (ExplosionRadius < 0.f) {
-        fire::reportOnce(reportedRadius_, *this, "ExplosionRadius is negative; the blast does nothing");
-        return;
-    }
-    const Vec3 at = transform().position();
-    blast::collect(gameObject().engine(), at, ExplosionRadius, blastHits_);
-    for (Collider* c : blastHits_) {
-        GameObject& g = c->gameObject();
-        if (auto* v1 = g.getComponent<DamageManager1>()) v1->ApplyDamage1(DamageBase::Damage);
-        if (auto* soldier = g.getComponent<DamageManager>()) soldier->DeadByBlast();
-        if (auto* v2 = g.getComponent<DamageManager2>()) v2->ApplyDamage(DamageBase::Damage);
-        if (auto* rb = g.getComponent<Rigidbody>()) blast::push(*rb, ExplosionForce, at, ExplosionRadius);
-    }
-}
+void RPGdamage::ExplosionDamage() { blast(ExplosionRadius, ExplosionForce, true); }
 
 void RPGdamage::Active() {
-    Engine& e = gameObject().engine();
-    if (!Effect.empty()) {
+    if (!Effect.empty())
         if (AudioSource* own = gameObject().getComponent<AudioSource>()) own->setEnabled(true);
-        ReusePool& pool = ReusePool::of(e);
-        if (GameObject* fx = pool.take(Effect.name, transform().position(), transform().rotation()))
-            pool.release(fx, kEffectLife);
-    }
+    showEffect(kEffectLife);
     removeSelf();
     spent_ = true;
 }
