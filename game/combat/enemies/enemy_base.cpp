@@ -10,6 +10,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/combat/enemies/scenery.h"
 #include "engine/render/renderer.h"
 #include "game/assets/prop_models.h"
 #include "game/assets/terrain_gen.h"
@@ -37,21 +38,8 @@ GameObject* propObject(GameObject& parent, const std::string& prop, Vec3 pos, fl
     g->setTag("scene");
     g->transform().setPosition(pos);
     g->transform().setRotation(Quat::euler(0, yaw, 0));
-    // A watch tower is solid where it is built: its legs and platform, the rail walls and the
-    // roof, with the cabin between rail and roof open, so whoever stands on the platform can
-    // be shot at over the rail (the player's post is one).
     if (prop == "tower") {
-        auto box = [&](Vec3 centre, Vec3 size) {
-            auto* b = g->addComponent<BoxCollider>();
-            b->setSize(size);
-            b->setCenter(centre);
-        };
-        box({0, 4.11f, 0}, {4.2f, 8.23f, 4.2f});
-        for (float side : {-2.f, 2.f}) {
-            box({0, 8.7f, side}, {4.2f, 1.f, 0.2f});
-            box({side, 8.7f, 0}, {0.2f, 1.f, 4.2f});
-        }
-        box({0, 10.7f, 0}, {4.8f, 0.2f, 4.8f});
+        scenery::towerColliders(*g);
         return g;
     }
     // Solid to bullets and to walking soldiers: a box around the mesh (trees only by the trunk).

@@ -76,6 +76,16 @@ void buildGround(GameObject& parent, const HeightField& field) {
     solid->setActive(true);
 }
 
+void towerColliders(GameObject& tower) {
+    auto box = [&](Vec3 centre, Vec3 size) {
+        auto* b = tower.addComponent<BoxCollider>();
+        b->setSize(size);
+        b->setCenter(centre);
+    };
+    box({0, 4.11f, 0}, {4.2f, 8.23f, 4.2f});
+    box({0, 10.7f, 0}, {4.8f, 0.2f, 4.8f});
+}
+
 GameObject* prop(GameObject& parent, std::string_view name, Vec3 pos, float yaw, Vec3 scale, Color tint) {
     GameObject* g = game::buildProp(parent.engine(), &parent, name);
     if (!g) return nullptr;
@@ -84,7 +94,9 @@ GameObject* prop(GameObject& parent, std::string_view name, Vec3 pos, float yaw,
     g->transform().setRotation(Quat::euler(0, yaw, 0));
     g->transform().setLocalScale(scale);
     if (auto* r = g->getComponent<MeshRenderer>()) r->setSharedMaterial(tinted(r->sharedMaterial(), tint));
-    if (name == "bridge") {  // solid where it is walked and driven on: the deck
+    if (name == "tower") {
+        towerColliders(*g);
+    } else if (name == "bridge") {  // solid where it is walked and driven on: the deck
         auto* deck = g->addComponent<BoxCollider>();
         deck->setSize({8.f, 0.85f, 40.f});
         deck->setCenter({0, 5.6f, 0});

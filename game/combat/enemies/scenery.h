@@ -20,9 +20,14 @@ namespace scenery {
 /// answers the scope's and the bullets' long rays far faster than a height field's cell walk).
 void buildGround(GameObject& parent, const HeightField& field);
 
+/// The colliders of a watch tower where it is built: legs and platform, and the roof, with the
+/// cabin between them open (the sandbagged rail is not solid), so whoever stands on the
+/// platform (the player on his post) can be shot at and shoots down past the rail.
+void towerColliders(GameObject& tower);
+
 /// A prop by its asset-kit name at `pos` (world), turned `yaw` degrees about Y, scaled, tinted
 /// (white leaves the prop's own colours), with a box collider around its mesh (trees only by the
-/// trunk). nullptr for an unknown prop.
+/// trunk, towers as towerColliders says). nullptr for an unknown prop.
 GameObject* prop(GameObject& parent, std::string_view name, Vec3 pos, float yaw, Vec3 scale = {1, 1, 1},
                  Color tint = Color::white());
 
