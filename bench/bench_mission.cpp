@@ -1,7 +1,9 @@
-// Sniper mission 1 played headless by the built-in marksman for 60 s of game time: CPU
-// milliseconds per frame (median and 99th percentile), heap allocations per frame once the
-// mission is under way, and the peak resident memory. Aims: median < 1 ms, p99 < 4 ms, no
-// allocations in a steady frame, < 200 MB.
+// A Sniper mission (mission 1, or the one named: bench_mission 21) played headless by the
+// built-in marksman for 60 s of game time: CPU milliseconds per frame (median and 99th
+// percentile), heap allocations per frame once the mission is under way, and the peak resident
+// memory. Aims: median < 1 ms, p99 < 4 ms (the heaviest campaign missions, 21 with 18 enemies
+// and vehicles at once and 32 with 11 vehicles: p99 < 2 ms), no allocations in a steady frame,
+// < 200 MB.
 //
 // Allocations are counted by replacing the global operator new in this program only
 // (frame_meter.h).
@@ -32,16 +34,19 @@
 using bench::cpuMs;
 using bench::gAllocations;
 
-int main() {
+int main(int argc, char** argv) {
     using namespace mk;
+    const int mission = argc > 1 ? std::atoi(argv[1]) : 1;
+    // "bench_mission N idle": the mission runs without the marksman (the game's own frame).
+    const bool idle = argc > 2 && std::string(argv[2]) == "idle";
     Log::setEcho(false);
     AudioSystem::setForceSilent(true);
     Engine engine;
     engine.random().seed(1234);
     engine.prefs().openInMemory();
-    game::setUpGame(engine, MK_CONTENT_DIR);  // the real mission scene, mission 1 on the base
+    game::setUpGame(engine, MK_CONTENT_DIR);  // the real mission scene and the mission's ground
     std::string why;
-    if (!game::prepareDirectStart(engine, {"GameSniper", "sniper", 1, 1}, why)) {
+    if (!game::prepareDirectStart(engine, {"GameSniper", "sniper", mission, 1}, why)) {
         std::fprintf(stderr, "bench_mission: %s\n", why.c_str());
         return 1;
     }
@@ -52,6 +57,7 @@ int main() {
     cfg.quitAtEnd = false;
     cfg.maxSeconds = 1e9f;
     cfg.out = [&](const std::string& l) { line = l; };
+    if (idle) cfg.maxSeconds = 0.f;  // it gives up at once and leaves the mission running
     Autoplay& ap = Autoplay::start(engine, cfg);
 
     const float dt = 1.f / 60.f;
@@ -95,9 +101,9 @@ int main() {
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     const Autoplay::Result& r = ap.result();
-    std::printf("bench_mission: Sniper mission 1 by the autoplay, 60 s of game time in frames of 1/60 s,\n"
+    std::printf("bench_mission: Sniper mission %d by the autoplay, 60 s of game time in frames of 1/60 s,\n"
                 "  %d measured after a %d-frame warm-up; %zu of them while the mission was played\n",
-                steadyFrames, warmup, playFrames);
+                mission, steadyFrames, warmup, playFrames);
     std::printf("  cpu ms per frame   while playing: median %.3f  p99 %.3f  max %.3f\n", playMs[0], playMs[1], playMs[2]);
     std::printf("                     whole run:     median %.3f  p99 %.3f  max %.3f\n", allMs[0], allMs[1], allMs[2]);
     std::printf("  heap allocations   while playing: median %.0f  p99 %.0f  max %.0f per frame\n", playAlloc[0],

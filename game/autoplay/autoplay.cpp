@@ -80,20 +80,40 @@ struct Sight {
     AutoplayAim aim;
     bool clear = false;
 };
+// Calls f on every T on g and its active descendants, walked in place (this runs every frame:
+// no lists are made).
+template <class T, class F>
+void eachInChildren(const GameObject& g, F&& f) {
+    if (!g.activeInHierarchy()) return;
+    g.forEachComponent<T>([&](T* c) { f(*c); });
+    for (int i = 0; i < g.childCount(); ++i) eachInChildren<T>(*g.child(i), f);
+}
+
+// The kill point, a head or the hips of `mark` (a soldier or a crew member) with a clear line.
+bool sightOn(Engine& e, Vec3 eye, const GameObject& mark, const AutoplayAim& kill, Sight& out) {
+    if (clearTo(e, eye, kill.point, mark)) return out = {kill, true}, true;
+    bool found = false;
+    eachInChildren<Hit_Head>(mark, [&](const Hit_Head& zone) {
+        const Vec3 p = zone.transform().position();
+        if (!found && clearTo(e, eye, p, mark)) found = true, out = {{p, 0.13f}, true};
+    });
+    if (found) return true;
+    if (const GameObject* hips = mark.find("Hips"); hips && clearTo(e, eye, hips->transform().position(), mark))
+        return out = {{hips->transform().position(), 0.15f}, true}, true;
+    return false;
+}
+
 Sight sightOf(Engine& e, Vec3 eye, const GameObject& enemy) {
     const AutoplayAim kill = autoplayAimAt(enemy);
-    std::vector<const GameObject*> marks;
-    for (const VehicleCrew* c : enemy.getComponentsInChildren<VehicleCrew>())
-        if (!c->isDead()) marks.push_back(&c->gameObject());
-    if (marks.empty()) marks.push_back(&enemy);
-    for (const GameObject* m : marks) {
-        if (clearTo(e, eye, kill.point, *m)) return {kill, true};
-        for (const Hit_Head* zone : m->getComponentsInChildren<Hit_Head>())
-            if (const Vec3 p = zone->transform().position(); clearTo(e, eye, p, *m)) return {{p, 0.13f}, true};
-        if (const GameObject* hips = m->find("Hips"); hips && clearTo(e, eye, hips->transform().position(), *m))
-            return {{hips->transform().position(), 0.15f}, true};
-    }
-    return {kill, false};
+    Sight out{kill, false};
+    bool crewUp = false, seen = false;
+    eachInChildren<VehicleCrew>(enemy, [&](const VehicleCrew& c) {
+        if (c.isDead() || seen) return;
+        crewUp = true;
+        seen = sightOn(e, eye, c.gameObject(), kill, out);
+    });
+    if (!crewUp) sightOn(e, eye, enemy, kill, out);
+    return out;
 }
 
 bool inSight(Engine& e, Vec3 eye, const GameObject& enemy) { return sightOf(e, eye, enemy).clear; }
