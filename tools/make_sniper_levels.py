@@ -369,44 +369,26 @@ def build(n):
     return level
 
 
-BRIEFINGS = [
-    "Practice mode: Shoot down 5 enemy soldiers guarding their area.",
-    "Find and shoot down 5 enemies hidden in the fields.",
-    "Stop the enemy artillery before it leaves their base!",
-    "Kill Two Walking Enemies,try to kill them with a Single Fire to improve your Shooting SKills",
-    "There has been a robbery at the bank.Kill the 3 escaping robbers before they get too far!",
-    "Monitor the two approaching enemy cars on the bridge and shoot their drivers using your sniper skills.",
-    "Stop the enemy army before it leaves the base.Shoot down 2 cars, 2 tanks and 9 enemy guards that will appear in 3 waves!",
-    "Find and snipe 11 hidden enemies, 1 tank and 1 car in the forest. Shoot them without disclosing your position!",
-    "4 enemies are on a bridge on guard duty for their car to pass.Killthem and shoot the car driver before it crosses!",
-    "4 enemy guards are on lookout on the city crossroads for their ammo artillery to cross.Kill them and the enemy soldiers in the car using your sniper skills.",
-    "The enemy army is carrying out a military raid.Take out the battalion before they attack!",
-    "3 enemy tanks are crossing the tunnels in the mountains. Kill the enemies on them.",
-    "Monitor the two approaching enemy cars on the bridge and shoot their drivers using your sniper skills",
-    "8 enemies are on guard duty for 2 of their cars to pass at a city crossroads.Kill them and the car drivers.",
-    "You\u2019re standing on a bridge with 8 enemy cars approaching.Shoot the drivers before the cars cross you!",
-    "9 prisoners have escaped from jail and are making a run for it!Kill them before they get too far.",
-    "The enemies have infiltrated the tunnels in the mountains.Take out the car followed by a tank.",
-    "Kill the 9 terrorists before they enter the white house using your sniper skills.",
-    "9 terrorists are making an escape in 3 waves.Kill them before they cross the bridge!",
-    "The enemies are spread in their forest hideout.Find and kill all 12 enemies and 2 tanks.",
-    "The enemy army is leaving their military hideout for attack.Kill all 12 enemy soldiers, 3 cars and 3 tanks before they leave.",
-    "The enemy army has entered the city.The enemies will come in two waves, with one car and two tanks followed by two more tanks.Take them all out.",
-    "Kill the battalion of 20 enemy soldiersthat comes in waves of two.",
-    "The enemy has infiltrated the mountain tunnels.They will comes in 3 strong waves; take them all out.",
-    "The enemy has infiltrated the mountain tunnels. They will comes in 3 strong waves; kill them all.",
-    "4 enemies are on a bridge on guard duty for their 8 of their cars to pass in 3 waves.Kill them and shoot the car drivers before they cross!",
-    "The enemy is hidden in the valley.Locate and kill 12 enemy soldiers and 2 tanks using your sniper skills.",
-    "The White house is under attack!Stop the 20 robbers that come in waves of 3.",
-    "You\u2019re at the top of a building.Lookout for enemy troops of 10 soldiers crossing the bridge in three waves and kill them.",
-    "12 waves. 3 cars. 4 enemy guards are standing at a crossroads for 12 of their cars to pass in waves of 3.Kill the guards and the car drivers before they cross.",
-    "There has been a robbery at the museum.Kill the 12 escaping robbers before they get too far!",
-    "8 enemy tanks and 3 enemy cars are moving across the city.Kill all the enemies.",
-    "Kill 12 enemy soldiers coming in 3 waves before they cross the river to the other side.",
-    "The enemies are hidden in the valley.Locate and shoot down 4 tanks and 12 enemies that appear in 3 waves.",
-    "The enemies are spread out in the forest.Find and kill 4 tanks and 16 enemy soldiers in 3 heavy waves.",
-    "Find and shoot down the enemy soldiers in 4 enemy tanks hidden in the fields using your sniper skills.",
-]
+def load_briefings():
+    """The 36 Sniper briefings as the briefing screen types them (its LevelDesText's SniperTexts)."""
+    with open(os.path.join(ROOT, "content", "templates", "menus", "SelectionMenu.json"), encoding="utf-8") as f:
+        menu = json.load(f)
+    found = []
+
+    def walk(o):
+        if isinstance(o, dict):
+            texts = o.get("components", {}).get("LevelDesText", {}).get("SniperTexts")
+            if texts:
+                found.append(texts)
+            for c in o.get("children", []):
+                walk(c)
+    walk(menu)
+    if not found or len(found[0]) != 36:
+        raise SystemExit("make_sniper_levels: no 36 Sniper briefings in menus/SelectionMenu.json")
+    return found[0]
+
+
+BRIEFINGS = load_briefings()
 
 
 def main():

@@ -14,6 +14,7 @@
 #include "engine/render/renderer.h"
 #include "game/assets/prop_models.h"
 #include "game/assets/terrain_gen.h"
+#include "game/combat/enemies/scenery.h"
 
 namespace mk {
 
@@ -98,39 +99,9 @@ void EnemyBase::awake() {
     field_ = game::terrainHeights(desc);
     const HeightField& field = field_;
 
-    // The ground: drawn centred on the origin, solid as a height field from its corner.
-    GameObject* ground = e.createObject("Terrain", &self);
-    ground->setTag("scene");
-    ground->addComponent<MeshFilter>(game::terrainMesh(field));
-    auto* gr = ground->addComponent<MeshRenderer>(game::terrainMaterial());
-    gr->castShadows = false;
-    // Solid as a triangle mesh: its bounding-volume tree answers the long rays of the scope
-    // and the bullets far faster than a height field's cell walk. Built inactive so the
-    // collider joins the world with its triangles already set.
-    GameObject* solid = e.createObject("TerrainCollider", &self);
-    solid->setActive(false);
-    solid->setTag("scene");
+    // The ground: drawn centred on the origin, solid as a triangle mesh split as it is drawn.
+    scenery::buildGround(self, field);
     const float half = (field.columns - 1) * field.cellSize * 0.5f;
-    {
-        const int cols = field.columns, rows = field.rows;
-        const float halfZ = (rows - 1) * field.cellSize * 0.5f;
-        std::vector<Vec3> verts;
-        verts.reserve(static_cast<size_t>(cols) * rows);
-        for (int z = 0; z < rows; ++z)
-            for (int x = 0; x < cols; ++x)
-                verts.push_back({x * field.cellSize - half, field.at(x, z), z * field.cellSize - halfZ});
-        std::vector<uint32_t> tris;
-        tris.reserve(static_cast<size_t>(cols - 1) * (rows - 1) * 6);
-        for (int z = 0; z + 1 < rows; ++z)
-            for (int x = 0; x + 1 < cols; ++x) {
-                const uint32_t i = static_cast<uint32_t>(z * cols + x), right = i + 1,
-                               up = i + static_cast<uint32_t>(cols), diag = up + 1;
-                // Split as the drawn ground is (MeshKit::terrain): along right–up.
-                tris.insert(tris.end(), {i, up, right, right, up, diag});
-            }
-        solid->addComponent<MeshCollider>()->setMesh(std::move(verts), std::move(tris));
-    }
-    solid->setActive(true);
 
     // The road: north-south through the valley and on over the saddle, laid on the ground a
     // few centimetres up, and solid where it is drawn: a body that falls on the asphalt lies
