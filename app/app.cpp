@@ -21,6 +21,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/assets/asset_cache.h"
+#include "game/assets/assets.h"
 #include "game/game.h"
 #include "game/autoplay/autoplay.h"
 #include "game/mission/direct_start.h"
@@ -147,6 +148,13 @@ int run(const Options& options) {
     }
     Engine engine;
     if (o.seed) engine.random().seed(*o.seed);
+    // While the window opens the fonts are read on a thread of their own. (The asset kit starts
+    // later: its makers would slow the window and the first frame down.)
+    Font::preloadDefaults();
+    game::setAssetCacheDir(game::defaultAssetCacheDir());
+    struct KitJoin {
+        ~KitJoin() { game::waitForAssetKit(); }  // every way out of the run, an early one too
+    } kitJoin;
     if (!startPlatform(engine, o)) return kExitCannotStart;
     // A run that nobody watches (a script, a bounded or autoplayed run) gets no message box.
     const bool interactive = !o.headless && o.script.empty() && o.frames < 0 && o.quitAfter < 0 && !o.autoplay;
@@ -154,9 +162,8 @@ int run(const Options& options) {
     const std::string contentDir = o.contentDir.empty() ? MK_DEFAULT_CONTENT_DIR : o.contentDir;
     if (std::error_code ec; !std::filesystem::is_directory(contentDir, ec))
         return stopForContent(engine, interactive, "the content directory '" + contentDir + "' does not exist");
-    // Generated assets are kept between runs; a windowed start at the splash makes them behind
-    // it. A headless run waits for them here, so its frames stay repeatable.
-    game::setAssetCacheDir(game::defaultAssetCacheDir());
+    // A windowed start at the splash registers the asset kit behind it; a headless run waits
+    // for it here, so its frames stay repeatable.
     game::setUpGame(engine, contentDir, /*assetsBehindSplash=*/o.scene.empty() && !o.headless);
     registerDemoScene(engine);
 

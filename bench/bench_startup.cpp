@@ -28,7 +28,9 @@
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/gl.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/font.h"
 #include "game/assets/asset_cache.h"
+#include "game/assets/assets.h"
 #include "game/game.h"
 
 extern char** environ;
@@ -77,6 +79,9 @@ int game(const char* cacheDir) {
     };
     mk::Log::setEcho(false);
     mk::Engine engine;
+    // As the app starts: the fonts on a thread of their own while the window opens.
+    mk::Font::preloadDefaults();
+    mk::game::setAssetCacheDir(cacheDir);
     mk::WindowOptions wo;
     wo.vsync = false;
     std::string error;
@@ -87,7 +92,6 @@ int game(const char* cacheDir) {
     mk::Renderer::install(engine, *platform);
     trace("renderer");
     engine.prefs().openInMemory();
-    mk::game::setAssetCacheDir(cacheDir);
     const auto t0 = Clock::now();
     mk::game::setUpGame(engine, MK_CONTENT_DIR, /*assetsBehindSplash=*/true);
     const auto t1 = Clock::now();
@@ -99,32 +103,45 @@ int game(const char* cacheDir) {
                      std::chrono::duration<double, std::milli>(t2 - t1).count());
     auto last = Clock::now();
     const auto start = last;
-    double worst = 0, dt = 1.0 / 60;
+    double dt = 1.0 / 60;
     int frames = 0;
-    while (engine.scenes().activeScene().name() != "Menu" && frames < 100000) {
+    // The splash's frames, the frame that ends with the menu's load, then the menu's first frames.
+    double worstSplash = 0, loadFrame = 0, worstMenu = 0;
+    double menuAt = 0;
+    int menuFrames = 0;
+    while (menuFrames < 30 && frames < 100000) {
+        const bool onSplash = engine.scenes().activeScene().name() != "Menu";
         engine.frame(static_cast<float>(dt));
         glFinish();
         const auto now = Clock::now();
         dt = std::chrono::duration<double>(now - last).count();
         last = now;
+        const double ms = dt * 1e3;
         if (frames++ == 0) {
             report("first\n");
             trace("first frame");
-            if (std::getenv("MK_STARTUP_TRACE")) std::fprintf(stderr, "first frame %.1f ms\n", dt * 1e3);
+        } else if (onSplash && engine.scenes().activeScene().name() == "Menu") {
+            loadFrame = ms;
+            menuAt = std::chrono::duration<double, std::milli>(now - start).count();
+        } else if (onSplash) {
+            worstSplash = std::max(worstSplash, ms);
+        } else {
+            worstMenu = std::max(worstMenu, ms);
+            ++menuFrames;
         }
-        else
-            worst = std::max(worst, dt * 1e3);
+        if (frames > 1 && ms > 30 && std::getenv("MK_STARTUP_TRACE"))
+            std::fprintf(stderr, "  slow frame %d: %.1f ms (%s, assets %s)\n", frames, ms,
+                         engine.scenes().activeScene().name().c_str(),
+                         mk::game::assetKitMade() ? "made" : "being made");
     }
-    char line[128];
-    std::snprintf(line, sizeof line, "menu %.1f %.1f %d\n",
-                  std::chrono::duration<double, std::milli>(Clock::now() - start).count(), worst, frames);
+    char line[160];
+    std::snprintf(line, sizeof line, "menu %.1f %.1f %.1f %.1f\n", menuAt, worstSplash, loadFrame, worstMenu);
     report(line);
     return 0;
 }
 
 struct Child {
-    double firstMs = -1, menuMs = -1, worstMs = -1;
-    int frames = 0;
+    double firstMs = -1, menuMs = -1, worstSplash = -1, loadFrame = -1, worstMenu = -1;
 };
 
 // Runs this program with args; times the spawn to each line it reports.
@@ -153,12 +170,12 @@ Child spawn(const char* self, std::vector<std::string> args) {
     while (in && std::fgets(line, sizeof line, in)) {
         const double at = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         if (std::strncmp(line, "first", 5) == 0) c.firstMs = at;
-        double menu = 0, worst = 0;
-        int frames = 0;
-        if (std::sscanf(line, "menu %lf %lf %d", &menu, &worst, &frames) == 3) {
-            c.menuMs = at;
-            c.worstMs = worst;
-            c.frames = frames;
+        double menu = 0, splash = 0, load = 0, menuWorst = 0;
+        if (std::sscanf(line, "menu %lf %lf %lf %lf", &menu, &splash, &load, &menuWorst) == 4) {
+            c.menuMs = menu;
+            c.worstSplash = splash;
+            c.loadFrame = load;
+            c.worstMenu = menuWorst;
         }
     }
     if (in) std::fclose(in);
@@ -192,8 +209,9 @@ int main(int argc, char** argv) {
     auto line = [&](const char* what, const Child& c) {
         std::printf("  game, %-19s first splash frame %7.1f ms (%.2f x the bare window; aim <= 1.3)\n", what,
                     c.firstMs, c.firstMs / bare);
-        std::printf("  %26s menu loaded at %7.1f ms after %d frames; worst frame on the way %.1f ms (aim <= 50)\n", "",
-                    c.menuMs, c.frames, c.worstMs);
+        std::printf("  %26s worst splash frame %.1f ms; the frame that loads the menu %.1f ms, at %.0f ms after the\n"
+                    "  %26s game's start; worst of the menu's first 30 frames %.1f ms (aim: none over 50)\n",
+                    "", c.worstSplash, c.loadFrame, c.menuMs, "", c.worstMenu);
     };
     line("empty asset cache:", cold);
     line("filled asset cache:", warm);

@@ -21,7 +21,7 @@ void registerAll() {
 }
 
 void setUpGame(Engine& engine, const std::string& contentDir, bool assetsBehindSplash) {
-    startAssetKit();  // on worker threads while the rest is set up
+    if (!assetsBehindSplash) startAssetKit();  // on worker threads while the rest is set up
     registerEngineComponents();
     registerAll();
     TemplateLibrary::of(engine).setContentDir(contentDir);

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -21,6 +23,9 @@ struct Defaults {
     std::filesystem::path dir;
     std::shared_ptr<Font> regular, bold;
     bool triedRegular = false, triedBold = false;
+    // preloadDefaults: the two faces read on a thread of their own, and from where.
+    std::shared_future<std::pair<std::shared_ptr<Font>, std::shared_ptr<Font>>> preload;
+    std::filesystem::path preloadedRegular, preloadedBold;
 };
 Defaults& defaults() {
     static Defaults d;
@@ -81,11 +86,28 @@ std::shared_ptr<Font> Font::defaultFont(bool bold) {
     std::shared_ptr<Font>& slot = bold ? d.bold : d.regular;
     if (!tried) {
         tried = true;
-        slot = load(defaultFontPath(bold));
+        const std::filesystem::path path = defaultFontPath(bold);
+        if (d.preload.valid() && path == (bold ? d.preloadedBold : d.preloadedRegular))
+            slot = bold ? d.preload.get().second : d.preload.get().first;
+        if (!slot) slot = load(path);  // also what reports a missing file
         // A missing bold face falls back to the regular one rather than losing the text.
         if (!slot && bold) slot = defaultFont(false);
     }
     return slot;
+}
+
+void Font::preloadDefaults() {
+    Defaults& d = defaults();
+    if (d.preload.valid() || d.triedRegular || d.triedBold) return;
+    d.preloadedRegular = defaultFontPath(false);
+    d.preloadedBold = defaultFontPath(true);
+    auto read = [](const std::filesystem::path& file) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(file, ec) ? load(file) : nullptr;
+    };
+    d.preload = std::async(std::launch::async, [read, r = d.preloadedRegular, b = d.preloadedBold] {
+                    return std::pair{read(r), read(b)};
+                }).share();
 }
 
 bool Font::requireDefault(std::string* error) {

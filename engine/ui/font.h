@@ -52,6 +52,9 @@ public:
     /// path goes back to MK_FONT_DIR or the system directory.
     static void setDefaultFontDirectory(std::filesystem::path dir);
     static std::filesystem::path defaultFontPath(bool bold = false);
+    /// Starts reading both default faces on a thread of their own (at start-up, while the window
+    /// opens); defaultFont then takes them from there. Main thread, before any defaultFont call.
+    static void preloadDefaults();
     /// True when the default font loads. Otherwise error (if given) gets the one-line reason.
     static bool requireDefault(std::string* error = nullptr);
 

@@ -146,9 +146,39 @@ Made makeKit() {
         });
     jobs.emplace_back([&] { k.terrain = terrainMesh(terrainHeights(TerrainDesc{})); });
     jobs.emplace_back([&] { k.road = roadMesh(); });
-    // Warms the prop meshes' own cache, so registering them later costs nothing.
+    // Warms the model makers' own caches (each guarded by its lock), so registering the meshes
+    // and clips later on the main thread costs next to nothing.
     jobs.emplace_back([] {
         for (const std::string& n : propNames()) propMesh(n);
+    });
+    jobs.emplace_back([] {
+        const SoldierLook look = SoldierLook::woodland();
+        for (std::string_view bone : kSoldierBones) soldierPartMesh(bone, look);
+        for (const char* n : {"Idle", "Walk", "Run", "ShootStraight"}) soldierClip(n);
+    });
+    jobs.emplace_back([] {
+        for (GunKind kind : {GunKind::Sniper, GunKind::Assault}) {
+            for (int tier = 1; tier <= kGunTiers; ++tier)
+                for (const char* part : {"Body", "Bolt", "Magazine"}) gunPartMesh(kind, tier, part);
+            for (const char* n : {"Idle", "Shoot", "Reload", "Bolt"}) gunClip(kind, n);
+        }
+        rocketLauncherMesh();
+        rocketMesh();
+    });
+    // The materials make their textures when first asked for (thread-safe statics).
+    jobs.emplace_back([] { soldierMaterial(); });
+    jobs.emplace_back([] { gunMaterial(); });
+    jobs.emplace_back([] { tankMaterial(); });
+    jobs.emplace_back([] { carMaterial(); });
+    jobs.emplace_back([] {
+        for (const std::string& n : propNames()) propMaterial(n);
+    });
+    jobs.emplace_back([] {
+        tankHullMesh();
+        tankTurretMesh();
+        tankBarrelMesh();
+        carBodyMesh();
+        carWheelMesh();
     });
     runInParallel(jobs);
     k.spriteMaterial = Material::create(Color::white(), false);
@@ -208,25 +238,50 @@ class AssetKitLoader : public StartupWork {
 public:
     // A game closed during the splash lets the makers finish first: nothing of theirs may
     // outlive the process's statics.
-    ~AssetKitLoader() override {
-        if (kitState().ready.valid()) kitState().ready.wait();
-    }
+    ~AssetKitLoader() override { waitForAssetKit(); }
     bool done() const override { return done_; }
     void beginFrame(Engine& engine) override {
-        if (done_ || !assetKitMade()) return;
+        if (done_) {
+            uploadOne();
+            return;
+        }
+        if (!assetKitMade()) return;
         registerAssets(engine);
         done_ = true;
+        // Then, one a frame for the rest of the splash, the textures go to the GPU, so the
+        // menu's first frame does not upload them all at once.
+        AssetRegistry& reg = AssetRegistry::global();
+        for (const std::string& n : reg.names(typeid(Texture))) toUpload_.push_back(reg.find<Texture>(n));
+        for (const std::string& n : reg.names(typeid(Material)))
+            if (auto m = reg.find<Material>(n); m && m->texture()) toUpload_.push_back(m->texture());
     }
+    // The makers start once the first frame is on the screen, so they never hold it up.
+    void endFrame(Engine&) override { startAssetKit(); }
 
 private:
+    void uploadOne() {
+        while (!toUpload_.empty()) {
+            std::shared_ptr<Texture> t = std::move(toUpload_.back());
+            toUpload_.pop_back();
+            if (t) {
+                t->glHandle();  // nothing without a GL context
+                return;
+            }
+        }
+    }
+
     bool done_ = false;
+    std::vector<std::shared_ptr<Texture>> toUpload_;
 };
 
 }  // namespace
 
 void registerAssetsBehindSplash(Engine& engine) {
-    startAssetKit();
     if (!engine.system<AssetKitLoader>()) engine.addSystem(std::make_unique<AssetKitLoader>());
+}
+
+void waitForAssetKit() {
+    if (kitState().ready.valid()) kitState().ready.wait();
 }
 
 bool assetKitMade() {

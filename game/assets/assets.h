@@ -42,9 +42,13 @@ void registerAssets(Engine& engine);
 void startAssetKit();
 /// True once the kit's slow parts are made (any thread).
 bool assetKitMade();
-/// Starts the kit and registers it in the engine at the first frame after it is made, on the
-/// main thread, without ever waiting: the splash shows meanwhile and loads the menu once this
-/// is done (the engine gets a StartupWork system for it).
+/// Waits until the makers started by startAssetKit are done (nothing when none started). A
+/// program that may end before it registers the kit calls this first, so no maker outlives
+/// the process's statics.
+void waitForAssetKit();
+/// Starts the kit once the engine's first frame is presented and registers it at the first
+/// frame after it is made, on the main thread, without ever waiting: the splash shows
+/// meanwhile and loads the menu once this is done (the engine gets a StartupWork system).
 void registerAssetsBehindSplash(Engine& engine);
 
 /// What registerAssets did last (for the start-up log line, tests and the benchmark).

@@ -69,6 +69,28 @@ TEST(TextLayout, TruncateDropsLinesThatDoNotFitButKeepsTheFirst) {
     EXPECT_EQ(decodeUtf8("\xc2\xb0"), std::u32string{U'\u00b0'});
 }
 
+// Read ahead on a thread of their own, the default faces are the ones a plain load gives; a
+// missing directory still reports once, and a directory changed after the preload is obeyed.
+TEST(Fonts, PreloadedDefaultsMatchLoadedOnesAndFollowTheDirectory) {
+    Font::setDefaultFontDirectory({});
+    Font::preloadDefaults();
+    auto regular = Font::defaultFont(), bold = Font::defaultFont(true);
+    ASSERT_TRUE(regular && bold);
+    auto fresh = Font::load(Font::defaultFontPath(false));
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(regular->metrics(20).ascent, fresh->metrics(20).ascent);
+    EXPECT_EQ(regular->kerning('A', 'V', 40), fresh->kerning('A', 'V', 40));
+    EXPECT_NE(regular, bold);
+
+    Log::clear();
+    Font::setDefaultFontDirectory({});
+    Font::preloadDefaults();
+    Font::setDefaultFontDirectory("/nonexistent/fonts");  // after the preload
+    EXPECT_EQ(Font::defaultFont(), nullptr);
+    EXPECT_TRUE(Log::contains("font file not found: /nonexistent/fonts/DejaVuSans.ttf"));
+    Font::setDefaultFontDirectory({});
+}
+
 TEST(Fonts, AMissingFontFileGivesOneClearLineAndNoFont) {
     Log::clear();
     Font::setDefaultFontDirectory("/nonexistent/fonts");
