@@ -1,5 +1,5 @@
 // Enemy fire at full strength: 30 riflemen in their firing positions and 4 rocket launchers on
-// the enemy base firing at the player's post for 60 s of game time, headless, in the real
+// the mission's ground firing at the player's post for 60 s of game time, headless, in the real
 // mission scene (Sniper mission 1 with the shooters added from the shipped templates; the
 // player's bar is made deep enough to survive it). Prints CPU milliseconds per frame (median,
 // 99th percentile, maximum) and heap allocations per frame, for the whole run and for the
@@ -10,6 +10,7 @@
 // (frame_meter.h).
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@
 #include "engine/ui/slider.h"
 #include "game/combat/damage/player_damage_manager.h"
 #include "game/combat/enemies/enemy.h"
-#include "game/combat/enemies/enemy_base.h"
+#include "game/combat/enemies/battlefield.h"
 #include "game/combat/enemies/weapons/reuse_pool.h"
 #include "game/combat/enemies/weapons/weapon_launcher.h"
 #include "game/core/game_manager.h"
@@ -61,7 +62,7 @@ int main() {
     engine.scenes().loadNow(engine.scenes().buildIndexOf("GameSniper"));
     for (int i = 0; i < 10; ++i) engine.frame(1.f / 60.f);
     GameObject* level = engine.findByPath("Levels/Level 1");
-    const EnemyBase* base = engine.findObjectOfType<EnemyBase>();
+    const Battlefield* base = level ? level->getComponentInChildren<Battlefield>() : nullptr;
     Player* player = GameManager::player.get();
     if (!level || !base || !player) {
         std::fprintf(stderr, "bench_enemy_fire: the mission did not start\n");
@@ -74,7 +75,9 @@ int main() {
 
     // The shooters, in rows across the base, each at his post at once.
     std::vector<WeaponLauncher*> launchers;
-    auto place = [&](const char* tmpl, float x, float z) {
+    const Vec3 centre = base->transform().position();  // the ground's flat centre
+    auto place = [&](const char* tmpl, float dx, float dz) {
+        const float x = centre.x + dx, z = std::floor(centre.z + dz) + 0.5f;
         const float y = base->groundHeight(x, z) + 0.1f;
         GameObject* s = Templates::instantiate(engine, tmpl, {x, y, z}, Quat::euler(0, 180, 0), level->findChild("Enemies"));
         if (!s) return;
@@ -85,8 +88,8 @@ int main() {
         for (auto* l : s->getComponentsInChildren<WeaponLauncher>(true)) launchers.push_back(l);
     };
     for (int i = 0; i < 30; ++i)
-        place("Soldier", -45.f + 90.f * static_cast<float>(i % 10) / 9.f, 10.5f + 12.f * static_cast<float>(i / 10));
-    for (int i = 0; i < 4; ++i) place("soldiers/RocketSoldier", -30.f + 20.f * static_cast<float>(i), 48.5f);
+        place("Soldier", -45.f + 90.f * static_cast<float>(i % 10) / 9.f, -10.f + 12.f * static_cast<float>(i / 10));
+    for (int i = 0; i < 4; ++i) place("soldiers/RocketSoldier", -30.f + 20.f * static_cast<float>(i), 28.f);
 
     const int frames = 60 * 60, warmup = 1200;
     std::vector<double> ms, allocs;
