@@ -22,6 +22,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/assets/asset_cache.h"
 #include "game/assets/assets.h"
+#include "game/core/options.h"
 #include "game/game.h"
 #include "game/autoplay/autoplay.h"
 #include "game/mission/direct_start.h"
@@ -56,6 +57,9 @@ void openPreferences(Engine& engine, const Options& o) {
     std::filesystem::path dir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
     // open() logs one clear line and keeps progress in memory when the place is not writable.
     engine.prefs().open(dir / kPreferencesFileName);
+    // The player's options sit apart from the progress: beside it when a place was given.
+    const std::filesystem::path optionsDir = o.dataDir.empty() ? defaultOptionsDir() : dir;
+    PlayerOptions::of(engine).open(optionsDir / kOptionsFileName);
 }
 
 // Adds the platform and the renderer. Returns false (after printing one line) when the window
@@ -261,6 +265,7 @@ int run(const Options& options) {
         engine.frame(0.f);
     }
     engine.prefs().flush();
+    PlayerOptions::of(engine).flush();
     if (wantShot && renderer.screenshotFailures() > 0) return 1;
     return console ? console->exitStatus() : 0;
 }

@@ -9,7 +9,7 @@ AudioSource::AudioSource(const AudioSource& o)
     : Component(o),
       clip(o.clip), volume(o.volume), pitch(o.pitch), loop(o.loop),
       spatialBlend(o.spatialBlend), minDistance(o.minDistance), maxDistance(o.maxDistance),
-      playOnAwake(o.playOnAwake), mute(o.mute) {}
+      playOnAwake(o.playOnAwake), mute(o.mute), music(o.music) {}
 
 AudioSystem* AudioSource::system() const { return &AudioSystem::of(gameObject().engine()); }
 

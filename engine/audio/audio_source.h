@@ -3,7 +3,7 @@
 /// overlapping one-shots. Its 3D position is its object's world position, taken every frame.
 ///
 /// Settings (scene data): clip, volume 0..1, pitch (playback rate; the bullet camera slows
-/// sounds by lowering it, and a change reaches sounds already playing), loop, spatialBlend
+/// sounds by lowering it, and a change reaches sounds already playing), loop, music (the volume group), spatialBlend
 /// (0: flat 2D, 1: fully placed in 3D), min/max distance of the 3D roll-off, playOnAwake (play
 /// the clip whenever the source becomes live: enabled on an active object; a source made in
 /// code whose clip is set after addComponent plays at its first run instead).
@@ -36,6 +36,7 @@ public:
     float maxDistance = 500;
     bool playOnAwake = true;
     bool mute = false;
+    bool music = false;  ///< plays in the music volume group (else the effects group)
 
     /// Plays clip from its start (restarting it if it plays). Nothing without a clip.
     void play();

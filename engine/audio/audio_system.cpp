@@ -52,6 +52,14 @@ void AudioSystem::setVolume(float v) {
     backend_->setMasterGain(volume_);
 }
 
+void AudioSystem::setGroupVolume(AudioGroup g, float v) {
+    (g == AudioGroup::Music ? musicVolume_ : effectsVolume_) = std::clamp(v, 0.f, 1.f);
+}
+
+float AudioSystem::gainOf(const AudioSource& s) const {
+    return volume_ * paramsFor(s, 1.f, false).gain;
+}
+
 AudioListener* AudioSystem::activeListener() const {
     return listeners_.empty() ? nullptr : listeners_.back();
 }
@@ -72,7 +80,7 @@ int AudioSystem::activeVoiceCount() const {
 
 VoiceParams AudioSystem::paramsFor(const AudioSource& s, float volumeScale, bool loop) const {
     VoiceParams p;
-    p.gain = s.mute ? 0.f : std::max(0.f, s.volume * volumeScale);
+    p.gain = s.mute ? 0.f : std::max(0.f, s.volume * volumeScale) * groupVolume(s.music ? AudioGroup::Music : AudioGroup::Effects);
     p.pitch = std::clamp(s.pitch, kMinPitch, kMaxPitch);
     p.loop = loop;
     p.minDistance = std::max(0.01f, s.minDistance);

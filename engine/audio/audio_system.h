@@ -28,6 +28,9 @@ namespace mk {
 class AudioSource;
 class AudioListener;
 
+/// The volume groups a player sets apart: music (sources marked music) and every other sound.
+enum class AudioGroup { Effects, Music };
+
 class AudioSystem : public EngineSystem {
 public:
     /// The engine's audio system, created (and its backend chosen) on first use.
@@ -54,6 +57,12 @@ public:
     /// Master volume 0..1.
     float volume() const { return volume_; }
     void setVolume(float v);
+    /// Volume 0..1 of a group, on top of the master volume and each source's own; a change
+    /// reaches sounds already playing (their gains are set again every frame).
+    float groupVolume(AudioGroup g) const { return g == AudioGroup::Music ? musicVolume_ : effectsVolume_; }
+    void setGroupVolume(AudioGroup g, float v);
+    /// The gain a voice of s plays with now: master × group × the source's volume (0 muted).
+    float gainOf(const AudioSource& s) const;
 
     /// What played, newest last (at most kPlayLogSize entries), for tests and the console.
     struct PlayRecord {
@@ -96,6 +105,7 @@ private:
     int64_t frame_ = 0;
     bool paused_ = false;
     float volume_ = 1.f;
+    float musicVolume_ = 1.f, effectsVolume_ = 1.f;
     Vec3 listenerPos_{};
     Quat listenerRotInv_{};
 };

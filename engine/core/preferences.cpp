@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "engine/core/log.h"
+#include "engine/core/safe_file.h"
 
 namespace fs = std::filesystem;
 
@@ -120,13 +121,17 @@ std::string floatText(float f) {
     return buf;
 }
 
-// ---- Files ----------------------------------------------------------------------------------
+}  // namespace
+
+// ---- Files (shared with the other small stores through safe_file.h) -----------------------
+
+namespace safe_file {
 
 std::string errnoText(int err) { return std::strerror(err); }
 
 /// Reads the whole file. Returns 0 or an errno value (ENOENT when it does not exist, EFBIG when
-/// it holds more than kMaxFileBytes, of which it reads no more than that).
-int readFile(const fs::path& file, std::string& out) {
+/// it holds more than maxBytes, of which it reads no more than that).
+int readFile(const fs::path& file, std::string& out, std::size_t maxBytes) {
     out.clear();
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno;
@@ -135,13 +140,13 @@ int readFile(const fs::path& file, std::string& out) {
         ::close(fd);
         return EISDIR;
     }
-    if (st.st_size > static_cast<off_t>(kMaxFileBytes)) {
+    if (st.st_size > static_cast<off_t>(maxBytes)) {
         ::close(fd);
         return EFBIG;
     }
     char buf[16384];
     for (;;) {
-        if (out.size() > kMaxFileBytes) {  // it grew while being read
+        if (out.size() > maxBytes) {  // it grew while being read
             ::close(fd);
             return EFBIG;
         }
@@ -159,7 +164,7 @@ int readFile(const fs::path& file, std::string& out) {
     return 0;
 }
 
-bool writeAll(int fd, std::string_view data) {
+static bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t n = ::write(fd, data.data(), data.size());
         if (n < 0) {
@@ -228,6 +233,12 @@ std::string writeAtomically(const fs::path& file, std::string_view data) {
     }
     return {};
 }
+
+}  // namespace safe_file
+
+namespace {
+
+using namespace safe_file;
 
 /// "" when dir exists (or was created) and a file can be created in it, else the reason.
 std::string prepareDirectory(const fs::path& file) {
@@ -469,7 +480,7 @@ void Preferences::openInMemory() {
 
 void Preferences::load() {
     std::string bytes;
-    const int err = readFile(path_, bytes);
+    const int err = readFile(path_, bytes, kMaxFileBytes);
     // First run (or, when the directory is unusable, no file to be had): an empty store.
     if (err == ENOENT || err == ENOTDIR) return;
     if (err == EFBIG) {

@@ -19,7 +19,8 @@ void registerAudioComponents() {
         .field("minDistance", &AudioSource::minDistance)
         .field("maxDistance", &AudioSource::maxDistance)
         .field("playOnAwake", &AudioSource::playOnAwake)
-        .field("mute", &AudioSource::mute);
+        .field("mute", &AudioSource::mute)
+        .field("music", &AudioSource::music);
     registerType<AudioListener>("AudioListener");
 }
 

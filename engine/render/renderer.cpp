@@ -194,7 +194,7 @@ void Renderer::render(Engine& engine) {
     f.hasShadow = false;
     // The sun's shadow follows the main camera (or the first one).
     Camera* viewer = Camera::main();
-    if (f.sun && f.sun->shadows && viewer && settings_.shadowMapSize > 0) renderShadowMap(*viewer);
+    if (shadows_ && f.sun && f.sun->shadows && viewer && settings_.shadowMapSize > 0) renderShadowMap(*viewer);
     for (Camera* c : cams) {
         renderCamera(engine, *c);
         ++stats_.cameras;

@@ -84,6 +84,10 @@ public:
     /// Batching of identical meshes (instancing). On by default; the benchmark turns it off.
     void setBatching(bool on) { batching_ = on; }
     bool batching() const { return batching_; }
+    /// The sun's shadows (the player's graphics choice; scenes keep their own shadow settings).
+    /// Off: no shadow pass at all and nothing receives a shadow.
+    void setShadowsEnabled(bool on) { shadows_ = on; }
+    bool shadowsEnabled() const { return shadows_; }
 
     /// Writes the next presented frame to a PNG file (at the end of this frame's render phase).
     void requestScreenshot(std::filesystem::path file) { screenshotPath_ = std::move(file); }
@@ -134,6 +138,7 @@ private:
     RenderSettings settings_;
     RenderStats stats_;
     bool batching_ = true;
+    bool shadows_ = true;
     bool ownsContextMark_ = false;
     std::filesystem::path screenshotPath_;
     int screenshotFailures_ = 0;

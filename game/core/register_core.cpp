@@ -6,6 +6,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/init_preferences.h"
 #include "game/core/player.h"
+#include "game/core/options.h"
 #include "game/core/screen_console.h"
 #include "game/core/t_basic_algo.h"
 #include "game/core/ui_manager.h"
@@ -110,6 +111,7 @@ void registerCore() {
         .method("UpdateToValue", &t_BasicAlgo::UpdateToValue);
 
     registerScreenConsole();
+    registerOptionsConsole();
 }
 
 }  // namespace mk::game

@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/input.h"
 #include "game/core/game_manager.h"
+#include "game/core/options.h"
 #include "game/core/ui_manager.h"
 #include "game/mission/game_play_ui.h"
 
@@ -24,7 +25,7 @@ void MissionFocus::update() {
         if (focused_) focusBack();
         else focusLost();
     }
-    if (!in.keyDown("escape")) return;
+    if (!in.keyDown(PlayerOptions::of(gameObject().engine()).text("keyPause"))) return;
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     if (gm->gameStatus == GAME_STATUS::GAME_PLAY) {

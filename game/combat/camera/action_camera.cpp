@@ -1,5 +1,7 @@
 #include "game/combat/camera/action_camera.h"
 
+#include "game/core/options.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +17,7 @@
 #include "game/combat/damage/damage_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/mission_seams.h"
+#include "game/core/options.h"
 
 namespace mk {
 
@@ -49,6 +52,11 @@ AS_ActionPreset* AS_ActionCamera::presetFor(int32_t remainingEnemies) const {
 BulletEventReceiver* AS_ActionCamera::GetPresets() {
     Skipped = false;  // a new bullet: a new shot to film
     if (ActionPresets.empty()) return nullptr;
+    // The player's choice: no filming at all (the bullet flies unwatched, time never slows),
+    // or the ordinary shot's film for every kill, the last enemy's too.
+    const std::string choice = PlayerOptions::of(gameObject().engine()).text("bulletCamera");
+    if (choice == "off") return nullptr;
+    if (choice == "short") return presetFor(2);
     EnemyTally* level = DamageManager::currentLevel();
     // Without a mission the shot is an ordinary one.
     return presetFor(level ? level->RemainingEnemies() : 2);

@@ -9,7 +9,9 @@
 #include "engine/ui/text.h"
 #include "game/combat/rifle/fps_controller.h"
 #include "game/combat/rifle/gun_handdle.h"
+#include "game/combat/rifle/gun.h"
 #include "game/core/mission_seams.h"
+#include "game/core/options.h"
 
 namespace mk {
 
@@ -78,19 +80,30 @@ void FPSInputControllerMobile::placeLookArea() {
     const Input& in = Input::current();
     lastWidth_ = in.screenWidth();
     lastHeight_ = in.screenHeight();
+    // The left-handed layout mirrors the HUD: the look area takes the right 60% instead.
+    leftHanded_ = PlayerOptions::of(gameObject().engine()).flag("leftHanded");
+    const float w = 0.6f * static_cast<float>(lastWidth_);
     touchAim.anchor = TouchScreenVal::Anchor::TopLeft;
-    touchAim.rect = Rect{0, 0, 0.6f * static_cast<float>(lastWidth_), static_cast<float>(lastHeight_)};
+    touchAim.rect = Rect{leftHanded_ ? static_cast<float>(lastWidth_) - w : 0.f, 0, w, static_cast<float>(lastHeight_)};
 }
 
 void FPSInputControllerMobile::update() {
     const Input& in = Input::current();
     // A desktop window can change size: the look area keeps its share of the screen.
-    if (in.screenWidth() != lastWidth_ || in.screenHeight() != lastHeight_) placeLookArea();
+    const PlayerOptions& options = PlayerOptions::of(gameObject().engine());
+    if (in.screenWidth() != lastWidth_ || in.screenHeight() != lastHeight_ || options.flag("leftHanded") != leftHanded_)
+        placeLookArea();
     if (!zoomSlider || !SensSlider) findHudControls();
     if (Slider* s = SensSlider.get()) TouchSensMult = s->value();
     const Vec2 d = touchAim.OnDragDirection(true);
     if (FPSController* m = FPSmotor.get()) {
-        m->mouseDirection = Vec2{d.x, -d.y} * TouchSensMult;
+        // The player's sensitivity on top of the HUD slider; through the scope the scoped
+        // multiplier on top of the gun's own zoom scaling.
+        const Gun* gun = gunHanddle ? gunHanddle->activeGun() : nullptr;
+        float sens = TouchSensMult * options.number("lookSensitivity");
+        if (gun && gun->Zooming) sens *= options.number("scopedSensitivity");
+        const float ySign = options.flag("invertY") ? 1.f : -1.f;
+        m->mouseDirection = Vec2{d.x, ySign * d.y} * sens;
         m->jumpInput = in.jumpDown();
     }
 }
@@ -124,24 +137,42 @@ void FPSInputControllerMobile::OnShootButton() {
 
 void RifleDesktopControls::update() {
     const Input& in = Input::current();
+    const PlayerOptions& options = PlayerOptions::of(gameObject().engine());
     FPSInputControllerMobile* input = gameObject().getComponent<FPSInputControllerMobile>();
     GunHanddle* guns = gameObject().getComponent<GunHanddle>();
 
-    if (const float wheel = in.scrollDelta(); wheel != 0.f && input) {
+    int zoomStep = 0;
+    if (const float wheel = in.scrollDelta(); wheel != 0.f) zoomStep = wheel > 0.f ? 1 : -1;
+    if (in.keyDown(options.text("keyZoomIn"))) zoomStep = 1;
+    if (in.keyDown(options.text("keyZoomOut"))) zoomStep = -1;
+    if (zoomStep != 0 && input) {
         if (Slider* s = input->zoomSlider.get()) {
             const float before = s->value();
-            s->setValue(before + (wheel > 0.f ? 1.f : -1.f));
+            s->setValue(before + static_cast<float>(zoomStep));
             // The slider's own binding calls SetZoom; calling it again is harmless and covers a
             // slider whose data binds nothing.
             if (s->value() != before) input->SetZoom();
         }
     }
-    if ((in.keyDown("space") || in.mouseButtonDown(1)) && input) input->OnShootButton();
-    if (guns) {
-        if (in.keyDown("r")) guns->Reload();
-        if (in.keyDown("left shift") || in.keyDown("right shift")) guns->HoldBreath(0);
-        if ((in.keyUp("left shift") || in.keyUp("right shift")) && !in.key("left shift") && !in.key("right shift"))
-            guns->HoldBreath(1);
+    if ((in.keyDown(options.text("keyFire")) || in.mouseButtonDown(1)) && input) input->OnShootButton();
+    if (!guns) return;
+    if (in.keyDown(options.text("keyReload"))) guns->Reload();
+    // The breath key holds while held, or (toggle) each press holds or lets go. Either shift
+    // works when the binding is a shift key.
+    std::string breath = options.text("keyHoldBreath");
+    const bool shift = breath == "left shift" || breath == "right shift";
+    const bool down = shift ? in.keyDown("left shift") || in.keyDown("right shift") : in.keyDown(breath);
+    const bool up = shift ? (in.keyUp("left shift") || in.keyUp("right shift")) && !in.key("left shift") && !in.key("right shift")
+                          : in.keyUp(breath);
+    if (options.text("holdBreath") == "toggle") {
+        if (down) {
+            holding_ = !holding_;
+            guns->HoldBreath(holding_ ? 0 : 1);
+        }
+    } else {
+        if (down) guns->HoldBreath(0);
+        if (up) guns->HoldBreath(1);
+        holding_ = false;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-/// The player's aiming and firing input: finger drags on the left 60% of the screen turn the
-/// view through the look controller, the zoom slider sets the active gun's zoom level and
+/// The player's aiming and firing input: finger drags on the left 60% of the screen (the right
+/// 60% in the left-handed layout) turn the view through the look controller, scaled by the
+/// player's look sensitivity (and the scoped multiplier while zoomed), upside down with invert Y; the zoom slider sets the active gun's zoom level and
 /// relabels its handle ("2x", "3x", ...), and the shoot button fires. It sits on the player
 /// object next to the gun handler. The level controller and the player's death switch it off;
 /// while off the view freezes, but the zoom and shoot operations bound to the HUD still work.
@@ -56,16 +57,22 @@ private:
     void findHudControls();
     void ensureZoomLabel();
     int lastWidth_ = -1, lastHeight_ = -1;
+    bool leftHanded_ = false;
 };
 
 /// The desktop's extra controls for the rifle, on the player object beside the input
-/// component: the mouse wheel steps the zoom slider, Space or the right mouse button fire, R
-/// reloads, Shift holds the breath while held. (Esc belongs to the mission, see MissionFocus;
+/// component, on the player's key bindings (options; defaults in brackets): the mouse wheel
+/// and the zoom keys [E, Q] step the zoom slider, the fire key [Space] or the right mouse
+/// button fire, the reload key [R] reloads, the breath key [Shift] holds the breath while held
+/// (or, with the toggle choice, each press holds or lets go). (Esc belongs to the mission, see MissionFocus;
 /// the left mouse button already acts as a finger.) Main thread only.
 class RifleDesktopControls : public Component {
 public:
     std::string_view typeName() const override { return "RifleDesktopControls"; }
     void update() override;
+
+private:
+    bool holding_ = false;  // the toggle's state
 };
 
 }  // namespace mk

@@ -12,6 +12,7 @@
 #include "game/combat/bullet/as_bullet.h"
 #include "game/combat/bullet/as_bullet_hiter.h"
 #include "game/combat/damage/damage_reactions.h"
+#include "game/core/options.h"
 #include "tests/game/combat/damage/damage_fixture.h"
 
 using namespace mk;
@@ -74,6 +75,33 @@ TEST_F(BulletCamera, ThePresetIsChosenByTheEnemiesLeft) {
     }
     cam->ActionPresets.clear();
     EXPECT_EQ(cam->GetPresets(), nullptr);
+}
+
+TEST_F(BulletCamera, ThePlayersChoiceShortFilmsEveryKillOrdinarilyAndOffFilmsNothing) {
+    buildCamera();
+    PlayerOptions& options = PlayerOptions::of(engine);
+    struct Case {
+        const char* choice;
+        int32_t left;
+        BulletEventReceiver* expected;
+    };
+    for (const Case& c : {Case{"short", 5, ordinary}, Case{"short", 1, ordinary}, Case{"off", 5, nullptr},
+                          Case{"off", 1, nullptr}, Case{"full", 1, last}}) {
+        SCOPED_TRACE(std::string(c.choice) + " " + std::to_string(c.left));
+        ASSERT_EQ(options.setFromText("bulletCamera", c.choice), "");
+        level()->setRemainingEnemies(c.left);
+        EXPECT_EQ(cam->GetPresets(), c.expected);
+    }
+    // Off: a shot at the last enemy goes unfilmed and time never slows.
+    ASSERT_EQ(options.setFromText("bulletCamera", "off"), "");
+    level()->setRemainingEnemies(1);
+    EXPECT_EQ(cam->GetPresets(), nullptr);
+    for (int i = 0; i < 64; ++i) {
+        engine.frame(1.f / 32);
+        ASSERT_FLOAT_EQ(engine.timeScale(), 1.f);
+    }
+    EXPECT_FALSE(cam->InAction);
+    EXPECT_FALSE(own->enabled());
 }
 
 TEST_F(BulletCamera, TheFollowShotSlowsTimeForSevenRealSecondsThenHandsBack) {
