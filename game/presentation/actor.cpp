@@ -91,16 +91,19 @@ ChainTween Actor::rotationActing(bool forward) {
     return {};
 }
 
-Vec3 Actor::localAtScreenFraction(Vec4 f) {
-    RectTransform* rt = gameObject().getComponent<RectTransform>();
-    const Vec3 keep = transform().localPosition();
+Vec3 localAtScreenFraction(GameObject& g, Vec2 f) {
+    RectTransform* rt = g.getComponent<RectTransform>();
+    Transform& t = g.transform();
+    const Vec3 keep = t.localPosition();
     if (!rt || !rt->canvas()) return {f.x, f.y, keep.z};
-    const Input& in = Platform::of(gameObject().engine()).input();
+    const Input& in = Platform::of(g.engine()).input();
     rt->setScreenPosition({f.x * static_cast<float>(in.screenWidth()), f.y * static_cast<float>(in.screenHeight())});
-    const Vec3 local{transform().localPosition().x, transform().localPosition().y, keep.z};
-    transform().setLocalPosition(keep);
+    const Vec3 local{t.localPosition().x, t.localPosition().y, keep.z};
+    t.setLocalPosition(keep);
     return local;
 }
+
+Vec3 Actor::localAtScreenFraction(Vec4 f) { return mk::localAtScreenFraction(gameObject(), {f.x, f.y}); }
 
 ChainTween Actor::positionActing(bool forward) {
     const ActorSettings& d = ActorData;

@@ -41,6 +41,11 @@ struct ActorSettings {
     Vec4 From, To;
 };
 
+/// The local position that puts a UI element's pivot at a screen point given as fractions of
+/// the screen width and height (z kept); for an object outside a canvas, (x, y) as they are.
+/// The element itself is left where it was.
+Vec3 localAtScreenFraction(GameObject& element, Vec2 fraction);
+
 class Actor : public Component {
 public:
     std::string_view typeName() const override { return "Actor"; }
