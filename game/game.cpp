@@ -25,7 +25,7 @@ void setUpGame(Engine& engine, const std::string& contentDir, bool assetsBehindS
     registerEngineComponents();
     registerAll();
     TemplateLibrary::of(engine).setContentDir(contentDir);
-    for (const char* name : {"Splash", "Menu", "GameSniper", "GameAssault"}) addDataScene(engine, name);
+    for (const char* name : {"Splash", "Menu", "GameSniper", "GameAssault", "Widgets"}) addDataScene(engine, name);
     if (assetsBehindSplash)
         registerAssetsBehindSplash(engine);
     else
