@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
+#include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/ui/gui.h"
 
@@ -23,7 +24,7 @@ void Point::start() {
     const float a = static_cast<float>(rnd.range(-1, 1));
     const float b = static_cast<float>(rnd.range(-1, 1));
     PointPosition = transform().position() + Vec3{a, 0, b};
-    targY = static_cast<float>(Gui::screenHeight() / 2);
+    targY = static_cast<float>(Platform::of(gameObject().engine()).input().screenHeight() / 2);
 }
 
 void Point::update() { targY -= 30.f * gameObject().engine().time().deltaTime(); }
