@@ -100,6 +100,31 @@ def button(name, label, rt, on_click, size=BUTTON, color=SECONDARY, icon=None, s
     return obj(name, rt, comps, kids, active)
 
 
+# --- motion: tween components the screens carry (they start themselves) ------------------------
+def breathe(to, time=0.9):
+    """A slow scale pulse that draws the eye (a ping-pong without end)."""
+    return {"BasicTweenUI": {"tweenType": "SCALE", "fromValue": [1, 1, 1], "toValue": [to, to, 1],
+                             "easeType": "easeInOutSine", "loopType": "pingPong", "tweeningTime": time}}
+
+
+def slide_in(frm, to, time=0.6, delay=0):
+    """Slides an element's anchored position in once when its screen first shows."""
+    return {"BasicTweenUI": {"tweenType": "TRANSLATE", "isLocal": True, "fromValue": [frm[0], frm[1], 0],
+                             "toValue": [to[0], to[1], 0], "easeType": "easeOutCubic", "tweeningTime": time,
+                             "delay": delay}}
+
+
+def pulse_colour(color, low=0.35, time=1.2):
+    """A colour pulse between color and a fainter copy of it."""
+    return {"ColorTweenUI": {"fromValue": list(color), "toValue": list(color[:3]) + [low],
+                             "easeType": "easeInOutSine", "loopType": "pingPong", "tweeningTime": time}}
+
+
+def with_components(o, components):
+    o["components"].update(components)
+    return o
+
+
 def backdrop():
     """Dims and blocks whatever lies below an overlay."""
     return image("Backdrop", None, rect(stretch=True), SHADE, catches=True)
@@ -144,12 +169,13 @@ def main_menu():
                      "modeSelectionObject": "/Canvas/ModeSelection"},
         "GenerateCoin": {"Target": "TopBar/Coins/Icon", "Score": "TopBar/Taps"}}, [
         image("Shade", "shade_left", dict(rect(stretch=True), anchorMax=[0.62, 1])),
-        text("Title", "MARKSMAN", DISPLAY, left((700, 96), 214), bold=True, align="MiddleLeft"),
-        image("Rule", None, left((300, 4), 160, 92), GOLD),
+        with_components(text("Title", "MARKSMAN", DISPLAY, left((700, 96), 214), bold=True, align="MiddleLeft"),
+                        slide_in((40, 214), (88, 214))),
+        with_components(image("Rule", None, left((300, 4), 160, 92), GOLD), pulse_colour(GOLD)),
         text("Tagline", "ONE SHOT  \u00b7  ONE TARGET  \u00b7  NO SECOND CHANCES", CAPTION,
              left((700, 30), 134), color=GOLD, align="MiddleLeft"),
         button("Play", "PLAY", left((400, 88), 40), calls((".", "MainMenu", "OnModeSelectionButton")),
-               size=TITLE, color=PRIMARY, icon="icon_play"),
+               size=TITLE, color=PRIMARY, icon="icon_play", extra=breathe(1.04)),
         button("Settings", "SETTINGS", left((400, 64), -50), calls((".", "MainMenu", "OnSettingsButton")),
                icon="icon_gear"),
         button("RateUs", "RATE US", left((400, 64), -126), calls((".", "MainMenu", "OnRateUsButton")),

@@ -119,6 +119,7 @@ Made makeKit() {
         {"star_empty", [] { return sprites::star(false); }}, {"coin", [] { return sprites::coin(); }},
         {"health", [] { return sprites::health(); }},     {"scope", [] { return sprites::scope(); }},
         {"crosshair", [] { return sprites::crosshair(); }}, {"hand", [] { return sprites::hand(); }},
+        {"hand_tap", [] { return sprites::hand(128, true); }},
         {"hitmarker", [] { return sprites::hitMarker(false); }}, {"hitmarker_head", [] { return sprites::hitMarker(true); }},
         {"tile", [] { return sprites::tile(); }},         {"toggle_on", [] { return sprites::toggleSwitch(true); }},
         {"toggle_off", [] { return sprites::toggleSwitch(false); }}, {"vignette", [] { return sprites::vignette(); }},

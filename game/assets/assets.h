@@ -16,7 +16,8 @@
 ///                "concrete", "foliage", "bark", "rock", "fabric", "road", "terrain_detail",
 ///                and every sprite's texture under the sprite's name
 ///   sprite       "button", "panel", "lock", "star", "star_empty", "coin", "health", "scope",
-///                "crosshair", "tile", "toggle_on", "toggle_off", "vignette", "shade_left", and the
+///                "crosshair", "hand", "hand_tap", "tile", "toggle_on", "toggle_off", "vignette",
+///                "shade_left", and the
 ///                white glyphs "icon_gear", "icon_back", "icon_sound", "icon_music", "icon_play",
 ///                "icon_grid", "icon_rate", "icon_chevrons" (button, panel and tile carry borders for Sliced)
 ///   audio clip   the names of soundNames() ("rifle_shot", "bolt", "explosion", "music_loop" ...)

@@ -202,7 +202,7 @@ std::shared_ptr<Texture> hitMarker(bool head, int size) {
     return p.toTexture();
 }
 
-std::shared_ptr<Texture> hand(int size) {
+std::shared_ptr<Texture> hand(int size, bool tapping) {
     Pixmap p(size, size);
     const float s = static_cast<float>(size) / 128.f;
     // A hand pointing up with its index finger: finger, fist with three folded fingers, thumb.
@@ -222,6 +222,12 @@ std::shared_ptr<Texture> hand(int size) {
         return Color{1.0f * g, 0.80f * g, 0.62f * g, 1};
     });
     p.paint(cuff, Color{0.92f, 0.92f, 0.95f, 1});
+    if (tapping) {
+        // Two rings round the fingertip: the touch going down.
+        for (float r : {13.f, 22.f})
+            p.paint([=](float x, float y) { return std::fabs(sdf::circle(x, y, 56 * s, 16 * s, r * s)) - 2.2f * s; },
+                    Color{1, 1, 1, r < 20.f ? 0.95f : 0.6f});
+    }
     return p.toTexture();
 }
 

@@ -36,7 +36,8 @@ std::shared_ptr<Texture> crosshair(int size = 64);
 std::shared_ptr<Texture> hitMarker(bool head, int size = 64);
 
 /// A hand pointing up with its index finger, dark outline and white cuff (the hint sequence
-/// turns it where it should point). 128 × 128.
-std::shared_ptr<Texture> hand(int size = 128);
+/// turns it where it should point). tapping adds rings round the fingertip (the hint's second
+/// frame). 128 × 128.
+std::shared_ptr<Texture> hand(int size = 128, bool tapping = false);
 
 }  // namespace mk::game::sprites

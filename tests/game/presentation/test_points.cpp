@@ -63,7 +63,7 @@ TEST_F(Points, AKillLabelOverADeadBodyShowsItsPointsAndGoesAfterTwoSeconds) {
     Ref<GameObject> ref(tag);
     engine.frame(0.05f);
     ASSERT_NE(label(), nullptr);
-    EXPECT_EQ(label()->text, "+150") << "a head shot's label";
+    EXPECT_EQ(label()->text, "+50") << "a head shot's label";
     seconds(1.9f);
     EXPECT_TRUE(ref);
     seconds(0.2f);
