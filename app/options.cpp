@@ -29,7 +29,7 @@ bool parseNumber(const std::string& s, T& out) {
 std::string usage() {
     return "usage: marksman [options]\n"
            "  --headless            run without a window, GPU or sound (fixed 60 Hz clock)\n"
-           "  --data-dir DIR        where progress is kept (default $XDG_DATA_HOME/marksman,\n"
+           "  --data-dir DIR        where progress (and options.json) is kept (default $XDG_DATA_HOME/marksman,\n"
            "                        else ~/.local/share/marksman)\n"
            "  --content-dir DIR     scene and template files (default: the game's content/)\n"
            "  --seed N              seed for the random numbers\n"

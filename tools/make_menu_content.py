@@ -182,6 +182,8 @@ def main_menu():
                icon="icon_rate"),
         button("MoreGames", "MORE GAMES", left((400, 64), -202),
                calls((".", "MainMenu", "OnMoreGamesbutton")), icon="icon_grid"),
+        button("Options", "OPTIONS", left((400, 64), -278), calls(("Options", "OptionsOpener", "Open")),
+               icon="icon_gear", extra={"OptionsOpener": {}}),
         button("CrossPromo", "CONVOY STRIKE", rect((1, 0), (330, 96), (-28, 28), pivot=(1, 0)),
                calls(("CrossPromo", "CrossPromo", "CrossPromoAD")), size=BODY, color=[0.5, 0.36, 0.16, 1],
                extra={"CrossPromo": {}},

@@ -8,6 +8,7 @@
 /// position measured from the top-left corner converts with `fromTopLeft`.
 /// On the desktop the left mouse button acts as touch id 0.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,6 +53,12 @@ public:
     bool key(std::string_view name) const { return held_.count(std::string(name)) > 0; }
     bool keyDown(std::string_view name) const { return down_.count(std::string(name)) > 0; }
     bool keyUp(std::string_view name) const { return up_.count(std::string(name)) > 0; }
+    /// The keys that went down this frame, sorted by name (binding a key to an action).
+    std::vector<std::string> keysDown() const {
+        std::vector<std::string> out(down_.begin(), down_.end());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
     /// The "Jump" button: space on the desktop.
     bool jumpDown() const { return keyDown("space"); }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -14,10 +15,17 @@ std::shared_ptr<Font> Text::resolvedFont() const {
     return font ? font : Font::defaultFont(fontStyle == FontStyle::Bold);
 }
 
+namespace {
+float g_sizeStep = 1.f;
+}  // namespace
+
+void Text::setSizeStep(float step) { g_sizeStep = std::clamp(step, 0.5f, 2.f); }
+float Text::sizeStep() { return g_sizeStep; }
+
 void Text::relayout(const Rect& r, float scaleFactor) {
     auto f = resolvedFont();
     TextSettings st;
-    st.pixelSize = Font::clampSize(static_cast<int>(std::lround(fontSize * scaleFactor)));
+    st.pixelSize = Font::clampSize(static_cast<int>(std::lround(fontSize * scaleFactor * g_sizeStep)));
     st.alignment = alignment;
     st.horizontalOverflow = horizontalOverflow;
     st.verticalOverflow = verticalOverflow;

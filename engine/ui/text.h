@@ -35,6 +35,11 @@ public:
 
     void setText(std::string s) { text = std::move(s); }
 
+    /// Every text's size is fontSize × this step (the player's larger text choice; 1 normal,
+    /// kept within 0.5..2). Process-wide: one game runs per process.
+    static void setSizeStep(float step);
+    static float sizeStep();
+
     /// The font used to draw (the set one, else the default), or nullptr.
     std::shared_ptr<Font> resolvedFont() const;
     /// The layout of the last draw (screen pixels), for tests and the console.

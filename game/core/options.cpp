@@ -9,6 +9,7 @@
 #include "engine/core/safe_file.h"
 #include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/text.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -16,6 +17,8 @@ using nlohmann::json;
 namespace mk {
 
 namespace {
+
+constexpr float kLargeTextStep = 1.2f;
 
 OptionInfo numberOption(std::string_view name, std::string_view label, double min, double max, double step, double def) {
     return {name, label, OptionKind::Number, min, max, step, {}, def};
@@ -85,7 +88,7 @@ const std::vector<OptionInfo>& PlayerOptions::table() {
     static const std::vector<OptionInfo> t = {
         numberOption("lookSensitivity", "LOOK SENSITIVITY", 0.2, 3.0, 0.1, 1.0),
         numberOption("scopedSensitivity", "SCOPED SENSITIVITY", 0.2, 3.0, 0.1, 1.0),
-        flagOption("invertY", "INVERT VERTICAL LOOK", false),
+        flagOption("invertY", "INVERT Y", false),
         flagOption("leftHanded", "LEFT-HANDED LAYOUT", false),
         numberOption("masterVolume", "MASTER VOLUME", 0.0, 1.0, 0.05, 1.0),
         numberOption("musicVolume", "MUSIC VOLUME", 0.0, 1.0, 0.05, 1.0),
@@ -96,12 +99,12 @@ const std::vector<OptionInfo>& PlayerOptions::table() {
         choice("textSize", "TEXT SIZE", {"normal", "large"}, "normal"),
         flagOption("shadows", "SHADOWS", true),
         choice("fpsCap", "FRAME RATE CAP", {"30", "60"}, "60"),
-        key("keyFire", "FIRE", "space"),
-        key("keyReload", "RELOAD", "r"),
-        key("keyHoldBreath", "HOLD BREATH", "left shift"),
-        key("keyZoomIn", "ZOOM IN", "e"),
-        key("keyZoomOut", "ZOOM OUT", "q"),
-        key("keyPause", "PAUSE", "escape"),
+        key("keyFire", "FIRE KEY", "space"),
+        key("keyReload", "RELOAD KEY", "r"),
+        key("keyHoldBreath", "BREATH KEY", "left shift"),
+        key("keyZoomIn", "ZOOM IN KEY", "e"),
+        key("keyZoomOut", "ZOOM OUT KEY", "q"),
+        key("keyPause", "PAUSE KEY", "escape"),
     };
     return t;
 }
@@ -284,6 +287,7 @@ void PlayerOptions::applyToEngine(Engine& e) {
     e.time().targetFrameRate = fps;
     if (Platform* p = e.system<Platform>()) p->setTargetFrameRate(fps);
     if (Renderer* r = e.system<Renderer>()) r->setShadowsEnabled(flag("shadows"));
+    Text::setSizeStep(text("textSize") == "large" ? kLargeTextStep : 1.f);
 }
 
 Color reticleColorFor(std::string_view c) {

@@ -11,6 +11,7 @@
 #include "game/menus/main_menu.h"
 #include "game/menus/selection_menu.h"
 #include "game/menus/settings_menu.h"
+#include "game/menus/options_menu.h"
 #include "game/menus/top_bar.h"
 #include "game/menus/typewriter.h"
 #include "game/presentation/actor.h"
@@ -118,6 +119,8 @@ void registerMenus() {
     registerType<LevelItem>("LevelItem").field("level", &LevelItem::level);
     registerType<LevelItemsAssault>("LevelItemsAssault").field("level", &LevelItemsAssault::level);
 
+    registerType<OptionsMenu>("OptionsMenu");
+    registerType<OptionsOpener>("OptionsOpener").method("Open", &OptionsOpener::Open);
     registerType<SettingsMenu>("SettingsMenu")
         .field("controllerText", &SettingsMenu::controllerText)
         .field("modeText", &SettingsMenu::modeText)

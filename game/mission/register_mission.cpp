@@ -6,6 +6,7 @@
 #include "game/mission/custom_action_camera.h"
 #include "game/mission/game_controller.h"
 #include "game/mission/game_play_ui.h"
+#include "game/mission/hud_mirror.h"
 #include "game/mission/how_to_play_script.h"
 #include "game/mission/level.h"
 #include "game/mission/loading_screen.h"
@@ -29,6 +30,7 @@ void registerMission() {
             [](Level& l, int32_t v) { l.setRemainingEnemies(v); })
         .field("TotalEnemies", &Level::TotalEnemies);
 
+    registerType<HudMirror>("HudMirror");
     registerType<GameController>("GameController").field("levels", &GameController::levels);
 
     registerType<Timer>("Timer")

@@ -17,7 +17,9 @@
 #include "engine/data/data_scenes.h"
 #include "engine/data/templates.h"
 #include "engine/render/camera.h"
+#include "engine/platform/input.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/assets/assets.h"
@@ -32,6 +34,7 @@
 #include "game/combat/rifle/scope_readings.h"
 #include "game/core/game_manager.h"
 #include "game/core/mission_seams.h"
+#include "game/core/options.h"
 #include "game/game.h"
 #include "game/mission/direct_start.h"
 #include "game/mission/game_play_ui.h"
@@ -309,6 +312,46 @@ TEST_F(RifleScene, TheScopeReadsTheWindAndTheRangeUnderTheCrosshair) {
     ASSERT_EQ(std::sscanf(range.c_str(), "RANGE %d m", &shown), 1) << range;
     EXPECT_NEAR(shown, metres, 3.f) << range;
     EXPECT_EQ(replies[4]["value"], "WIND 0.4 m/s  >>");
+}
+
+}  // namespace
+}  // namespace mk::test
+
+namespace mk::test {
+namespace {
+
+// The left-handed layout in the running mission: the shoot button and the zoom slider change
+// sides, a tap on the mirrored button fires, and the old place does not.
+TEST_F(RifleScene, TheLeftHandedHudFiresFromTheMirroredButtonAndMirrorsBack) {
+    missionOneOnTheBase(0);
+    PlayerOptions::of(engine).setFromText("leftHanded", "on");
+    ASSERT_TRUE(start("GameSniper", "sniper", 1));
+    GunHanddle* h = engine.findObjectOfType<GunHanddle>();
+    auto* input = h->gameObject().getComponent<FPSInputControllerMobile>();
+    GamePlayUI* hud = GamePlayUI::current();
+    ASSERT_TRUE(hud && input && input->zoomSlider);
+    GameObject* shoot = nullptr;
+    hud->gameObject().forEachDescendant([&](GameObject& g) {
+        if (!shoot && g.name() == "ShootButton") shoot = &g;
+    });
+    ASSERT_NE(shoot, nullptr);
+    const float width = static_cast<float>(Input::current().screenWidth());
+    const Rect fire = shoot->getComponent<RectTransform>()->screenRect();
+    EXPECT_LT(fire.center().x, width / 2) << "fire on the left";
+    EXPECT_LT(input->zoomSlider->gameObject().getComponent<RectTransform>()->screenRect().center().x, width / 2)
+        << "zoom on the left";
+    auto tap = [&](Vec2 p) {
+        return console({"tap " + std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y))});
+    };
+    tap({width - fire.center().x, fire.center().y});
+    EXPECT_EQ(h->activeGun()->gunState, 0) << "the right-handed place of the button does not fire";
+    tap(fire.center());
+    EXPECT_NE(h->activeGun()->gunState, 0) << "the mirrored button fires";
+
+    PlayerOptions::of(engine).setFromText("leftHanded", "off");
+    run(0.1f);
+    EXPECT_GT(shoot->getComponent<RectTransform>()->screenRect().center().x, width / 2) << "back on the right";
+    EXPECT_FLOAT_EQ(shoot->getComponent<RectTransform>()->screenRect().center().x, width - fire.center().x);
 }
 
 }  // namespace
