@@ -18,7 +18,10 @@
 #include "game/combat/bullet/as_sniper_kit.h"
 #include "game/combat/damage/vehicle_crew.h"
 #include "engine/ui/slider.h"
+#include "game/combat/enemies/enemy.h"
 #include "game/combat/enemies/weapons/weapon_controller.h"
+#include "game/combat/enemies/weapons/weapon_launcher.h"
+#include "game/combat/rifle/gun.h"
 #include "game/combat/rifle/fps_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/player.h"
@@ -55,6 +58,43 @@ bool shootingAtPlayer(const GameObject& soldier) {
     };
     visit(visit, soldier);
     return on;
+}
+
+// How dangerous a soldier is to the player: 2 for a rocket launcher (one rocket empties the
+// health bar), 1 for a gun that fires now or will once its carrier reaches his firing post (a
+// soldier gliding into position), 0 for one who carries none.
+int threatOf(const GameObject& soldier) {
+    int threat = 0;
+    auto visit = [&](auto& self, const GameObject& g) -> void {
+        if (threat == 2 || !g.activeInHierarchy()) return;
+        g.forEachComponent<WeaponLauncher>([&](WeaponLauncher* l) {
+            threat = std::max(threat, l->Missile.name.find("Rocket") != std::string::npos ? 2 : 1);
+        });
+        for (int i = 0; i < g.childCount(); ++i) self(self, *g.child(i));
+    };
+    visit(visit, soldier);
+    if (threat == 1 && !shootingAtPlayer(soldier)) {
+        const Enemy* en = soldier.getComponent<Enemy>();
+        if (!en || en->state != 3) threat = 0;  // a rifle that stays switched off
+    }
+    return threat;
+}
+
+// Seconds to wait after a shot before aiming again: the semi-automatic rifles of Assault are
+// ready as soon as their fire rate and cool-down allow; a bolt rifle needs its bolt worked.
+double shotPause() {
+    Player* p = GameManager::player.get();
+    const Gun* gun = nullptr;
+    if (p) {
+        auto visit = [&](auto& self, const GameObject& g) -> void {
+            if (gun || !g.activeInHierarchy()) return;
+            if (const Gun* found = g.getComponent<Gun>(); found && found->isActiveAndEnabled()) gun = found;
+            for (int i = 0; i < g.childCount(); ++i) self(self, *g.child(i));
+        };
+        visit(visit, p->gameObject());
+    }
+    if (gun && gun->SemiAuto) return std::max(0.3, static_cast<double>(gun->FireRate + gun->CooldownTime) + 0.12);
+    return 0.9;
 }
 
 // Whether the line from the eye to p is clear up to `mark`: the first solid thing on it (as
@@ -191,8 +231,8 @@ GameObject* Autoplay::pickTarget(Engine& e, Vec3 from) {
     for (int i = 0; i < enemies->childCount(); ++i) {
         GameObject* s = enemies->child(i);
         if (!autoplayAlive(*s)) continue;  // down, or in a wave not released yet
-        // In sight first, then the ones shooting at the player, then the nearest.
-        const int rank = (inSight(e, from, *s) ? 2 : 0) + (shootingAtPlayer(*s) ? 1 : 0);
+        // In sight first, then the most dangerous (rockets, then guns), then the nearest.
+        const int rank = (inSight(e, from, *s) ? 3 : 0) + threatOf(*s);
         const float dist = distance(from, s->transform().position());
         if (rank > bestRank || (rank == bestRank && dist < bestD)) {
             bestD = dist;
@@ -335,7 +375,17 @@ void Autoplay::act(Engine& e) {
     }
     // Everyone up is down: the win routine takes over, or the next wave is on its way.
     if (!t) return;
-    const AutoplayAim aim = sightOf(e, eye, *t).aim;
+    const Sight sight = sightOf(e, eye, *t);
+    // A target that went behind cover (or glides to a post out of view) is given up after half
+    // a second for whoever is in sight.
+    if (sight.clear) {
+        unseen_ = 0;
+    } else if (++unseen_ > 30) {
+        unseen_ = 0;
+        target_.reset();
+        return;
+    }
+    const AutoplayAim aim = sight.aim;
     const Vec3 p = aim.point;
     const float dt = e.time().frameDelta;
     Vec3 vel{};
@@ -424,7 +474,7 @@ void Autoplay::act(Engine& e) {
             ++result_.shotsFired;
             phase_ = Phase::WaitShot;
             aimFrames_ = 0;
-            waitUntil_ = e.time().unscaledTime + 0.9;
+            waitUntil_ = e.time().unscaledTime + shotPause();
         }
         return;
     }

@@ -96,6 +96,7 @@ private:
     bool haveLast_ = false;
     int steady_ = 0;
     int aimFrames_ = 0;       // frames spent aiming since the last shot or target change
+    int unseen_ = 0;          // frames the target has been out of sight
     int tapStage_ = 0;        // 1: shoot touch down this frame, lift it next
     int zoomStage_ = 0;
     double waitUntil_ = 0;    // unscaled time

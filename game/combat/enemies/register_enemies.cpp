@@ -1,5 +1,6 @@
 #include "engine/data/type_builder.h"
 #include "game/combat/enemies/ais.h"
+#include "game/combat/enemies/assault_ground.h"
 #include "game/combat/enemies/enemy.h"
 #include "game/combat/enemies/battlefield.h"
 #include "game/combat/enemies/enemy_base.h"
@@ -51,6 +52,7 @@ void registerEnemies() {
     registerEnemyModel();
     registerEnemyBase();
     registerBattlefield();
+    registerAssaultGround();
 }
 
 }  // namespace mk::game
