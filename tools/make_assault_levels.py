@@ -46,9 +46,9 @@ MISSIONS = {
     20: (0, 14, 5, 1, 0, 4, 1, "compound"),
     21: (0, 8, 3, 2, 0, 2, 2, "streets"),
     22: (2, 6, 2, 0, 0, 2, 3, "checkpoint"),
-    23: (0, 14, 5, 2, 0, 4, 0, "hillside"),
+    23: (0, 14, 5, 2, 0, 4, 0, "compound"),
     24: (0, 7, 3, 0, 0, 3, 3, "streets"),
-    25: (0, 12, 4, 0, 0, 0, 3, "compound"),
+    25: (0, 12, 4, 0, 0, 0, 3, "hillside"),
     26: (0, 15, 5, 2, 0, 0, 1, "checkpoint"),
     27: (0, 14, 5, 0, 0, 3, 1, "hillside"),
     28: (0, 12, 0, 2, 0, 3, 1, "streets"),
@@ -182,10 +182,15 @@ def build(n):
     taken = []
     enemies, posts, routes = [], [], []
     face = 180  # toward the post
-    rifle_on = {"Rifle": {"WeaponController": {"enabled": True},
-                          "WeaponLauncher": {"Spread": round(spread, 2), "FireRate": fire_rate}}}
-    rifle_off = {"Rifle": {"WeaponLauncher": {"Spread": round(spread, 2), "FireRate": fire_rate}}}
-    rocket_fire = {"Launcher": {"WeaponLauncher": {"Spread": round(spread * 0.6, 2), "FireRate": [3.0, 2.6, 2.2][chapter(n)]}}}
+    # Every gun telegraphs: a red glint at the muzzle for its wind-up before the first round.
+    rifle_wind, rocket_wind = [1.2, 1.0, 0.8][chapter(n)], [2.8, 2.6, 2.2][chapter(n)]
+    rifle = {"WeaponLauncher": {"Spread": round(spread, 2), "FireRate": fire_rate}}
+    rifle_on = {"Rifle": dict(rifle, WeaponController={"enabled": True, "WindUp": rifle_wind})}
+    rifle_off = {"Rifle": dict(rifle, WeaponController={"WindUp": rifle_wind})}
+    # Unguided rockets: a third or so strike at the start of the campaign, more by its end.
+    rocket_fire = {"Launcher": {"WeaponLauncher": {"Missile": "bullets/AssaultRocket", "Spread": [5.0, 4.4, 3.8][chapter(n)],
+                                                   "FireRate": [3.5, 3.2, 2.8][chapter(n)]},
+                                "WeaponController": {"WindUp": rocket_wind}}}
     k = 0
 
     def look():
@@ -231,7 +236,7 @@ def build(n):
         taken.append((tx, tz))
         o = soldier("Walker%d" % (i + 1), "soldiers/WalkingShooter", (x, y(z), z), face, 2, look(), 100 * n + len(enemies),
                     target=(tx, 0, tz), extra={"Speed": 0.35, "WalkShoot": "Walk"},
-                    rifle={"Rifle": {"WeaponLauncher": {"Spread": round(spread, 2), "FireRate": fire_rate}}})
+                    rifle=rifle_off)
         enemies.append(("walkShooter", o))
     for i in range(walkers):
         x, z = spot(layout, rng, taken, post)

@@ -464,7 +464,7 @@ void Autoplay::act(Engine& e) {
     const float tol = patience * cfg_.aimTolerance * aim.radius / distance(eye, p) * kRad2Deg;
     if (std::fabs(err.x) < tol && std::fabs(err.y) < tol) {
         // On the aim, and nothing in the way (a soldier behind cover is tracked, not fired at).
-        if (++steady_ >= 1 && tapStage_ == 0 && e.timeScale() > 0.99f && inSight(e, eye, *t)) {
+        if (++steady_ >= 1 && tapStage_ == 0 && e.timeScale() > 0.99f && sight.clear) {
             GameObject* b = e.findByPath(cfg_.shootButton);
             auto* rt = b ? b->getComponent<RectTransform>() : nullptr;
             if (!rt) return;

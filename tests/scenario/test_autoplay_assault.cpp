@@ -63,8 +63,9 @@ TEST_F(AssaultCampaign, TheMarksmanWinsEveryMissionAndSurvivesTheEnemyFire) {
     for (int mission = 1; mission <= 36; ++mission) {
         engine.random().seed(42);
         std::string why;
-        // The gun a player has bought by then: the first in chapter 1, the third, then the fifth.
-        const int gun = 1 + 2 * ((mission - 1) / 12);
+        // The gun a player has bought by then: the first in chapter 1, the fourth, then the fifth.
+        constexpr int kGunOfChapter[] = {1, 4, 5};
+        const int gun = kGunOfChapter[(mission - 1) / 12];
         ASSERT_TRUE(game::prepareDirectStart(engine, {"GameAssault", "assault", mission, gun}, why)) << why;
         engine.scenes().loadNow(engine.scenes().buildIndexOf("GameAssault"));
         engine.frame(1.f / 60.f);

@@ -8,7 +8,6 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/data/type_builder.h"
-#include "engine/physics/primitive_colliders.h"
 #include "game/assets/prop_models.h"
 #include "game/assets/terrain_gen.h"
 #include "game/combat/bullet/as_sniper_kit.h"
@@ -164,25 +163,13 @@ void buildHillside(Builder& b) {
     b.crates(-14, 30);
 }
 
-// The marksman's tower at `base`, solid where it is built (as a watch tower is): legs and
-// platform, the front rail, the boards at the sides and the back, and the roof; open between
-// rail and roof so enemy fire reaches whoever stands there.
+// The marksman's boarded tower at `base`, solid as a watch tower is (scenery::towerColliders).
 void buildPost(GameObject& props, Vec3 base) {
     GameObject* g = game::buildProp(props.engine(), &props, "post");
     if (!g) return;
     g->setTag("scene");
     g->transform().setPosition(base);
-    auto box = [&](Vec3 centre, Vec3 size) {
-        auto* c = g->addComponent<BoxCollider>();
-        c->setSize(size);
-        c->setCenter(centre);
-    };
-    box({0, 4.11f, 0}, {4.2f, 8.23f, 4.2f});
-    for (float side : {-2.f, 2.f}) {
-        box({0, 8.7f, side}, {4.2f, 1.f, 0.2f});
-        box({side, 8.7f, 0}, {0.2f, 1.f, 4.2f});
-    }
-    box({0, 10.7f, 0}, {4.8f, 0.2f, 4.8f});
+    scenery::towerColliders(*g);
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ Holds inspect(GameObject& lv, int mission) {
         }
         bool firing = false;
         const WeaponLauncher* gun = gunOf(*e, &firing);
-        const bool rocket = gun && gun->Missile.name == "bullets/EnemyRocket";
+        const bool rocket = gun && gun->Missile.name.find("Rocket") != std::string::npos;
         if (gun && !rocket) {
             h.spread += gun->Spread;
             ++h.rifles;

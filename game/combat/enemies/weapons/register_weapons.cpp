@@ -38,6 +38,8 @@ void registerWeapons() {
     registerType<WeaponController>("WeaponController")
         .field("WeaponLists", &WeaponController::WeaponLists)
         .field("CurrentWeapon", &WeaponController::CurrentWeapon)
+        .field("WindUp", &WeaponController::WindUp)
+        .field("Warning", &WeaponController::Warning)
         .method("LaunchWeapon", static_cast<void (WeaponController::*)(int32_t)>(&WeaponController::LaunchWeapon));
 
     registerType<WeaponLauncher>("WeaponLauncher")

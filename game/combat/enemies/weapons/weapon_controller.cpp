@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "game/combat/enemies/weapons/fire_helpers.h"
 #include "game/combat/enemies/weapons/weapon_launcher.h"
@@ -22,8 +23,21 @@ void WeaponController::LaunchWeapon(int32_t index) {
     launcher->Shoot();
 }
 
+void WeaponController::showWarning(bool on) {
+    if (GameObject* w = Warning.get(); w && w->activeSelf() != on) w->setActive(on);
+}
+
+void WeaponController::onEnable() {
+    readyAt_ = gameObject().engine().time().time + WindUp;
+    showWarning(WindUp > 0);
+}
+
+void WeaponController::onDisable() { showWarning(false); }
+
 void WeaponController::fixedUpdate() {
     if (GameManager::status() != GAME_STATUS::GAME_PLAY) return;
+    if (gameObject().engine().time().time < readyAt_) return;  // winding up, the glint showing
+    showWarning(false);
     LaunchWeapon(CurrentWeapon);
 }
 
