@@ -188,7 +188,7 @@ def build(n):
     rifle_on = {"Rifle": dict(rifle, WeaponController={"enabled": True, "WindUp": rifle_wind})}
     rifle_off = {"Rifle": dict(rifle, WeaponController={"WindUp": rifle_wind})}
     # Unguided rockets: a third or so strike at the start of the campaign, more by its end.
-    rocket_fire = {"Launcher": {"WeaponLauncher": {"Missile": "bullets/AssaultRocket", "Spread": [5.0, 4.4, 3.8][chapter(n)],
+    rocket_fire = {"Launcher": {"WeaponLauncher": {"Missile": "bullets/AssaultRocket", "Spread": [6.0, 5.4, 4.8][chapter(n)],
                                                    "FireRate": [3.5, 3.2, 2.8][chapter(n)]},
                                 "WeaponController": {"WindUp": rocket_wind}}}
     k = 0
@@ -280,6 +280,10 @@ def build(n):
         for j in g:
             enemies[j][1]["active"] = False
     wave = {"Wave1Object": "hud/WaveBanner1", "Wave2Object": "hud/WaveBanner2", "Wave3Object": "hud/WaveBanner3"}
+    # A big mission spaces its later waves out, so the field never holds more than a quick
+    # player can answer.
+    stretch = max(1.0, total / 12.0)
+    waits = (waits[0], round(waits[1] * stretch), round(waits[2] * stretch))
     for gi, g in enumerate(groups):
         wave["WaitTimeGroup%d" % (gi + 1)] = waits[gi]
         wave["EnemiesGroup%d" % (gi + 1)] = ["Enemies/" + enemies[j][1]["name"] for j in sorted(g)]

@@ -18,7 +18,6 @@
 #include "game/combat/bullet/as_sniper_kit.h"
 #include "game/combat/damage/vehicle_crew.h"
 #include "engine/ui/slider.h"
-#include "game/combat/enemies/enemy.h"
 #include "game/combat/enemies/weapons/weapon_controller.h"
 #include "game/combat/enemies/weapons/weapon_launcher.h"
 #include "game/combat/rifle/gun.h"
@@ -60,24 +59,20 @@ bool shootingAtPlayer(const GameObject& soldier) {
     return on;
 }
 
-// How dangerous a soldier is to the player: 2 for a rocket launcher (one rocket empties the
-// health bar), 1 for a gun that fires now or will once its carrier reaches his firing post (a
-// soldier gliding into position), 0 for one who carries none.
+// How dangerous a soldier is to the player: 2 for carrying a rocket launcher (one rocket
+// empties the health bar; he is taken even while he still walks to his firing post), and 1 more
+// for a gun that fires now.
 int threatOf(const GameObject& soldier) {
-    int threat = 0;
+    bool rockets = false;
     auto visit = [&](auto& self, const GameObject& g) -> void {
-        if (threat == 2 || !g.activeInHierarchy()) return;
+        if (rockets || !g.activeInHierarchy()) return;
         g.forEachComponent<WeaponLauncher>([&](WeaponLauncher* l) {
-            threat = std::max(threat, l->Missile.name.find("Rocket") != std::string::npos ? 2 : 1);
+            rockets = rockets || l->Missile.name.find("Rocket") != std::string::npos;
         });
         for (int i = 0; i < g.childCount(); ++i) self(self, *g.child(i));
     };
     visit(visit, soldier);
-    if (threat == 1 && !shootingAtPlayer(soldier)) {
-        const Enemy* en = soldier.getComponent<Enemy>();
-        if (!en || en->state != 3) threat = 0;  // a rifle that stays switched off
-    }
-    return threat;
+    return (rockets ? 2 : 0) + (shootingAtPlayer(soldier) ? 1 : 0);
 }
 
 // Seconds to wait after a shot before aiming again: the semi-automatic rifles of Assault are
@@ -232,7 +227,7 @@ GameObject* Autoplay::pickTarget(Engine& e, Vec3 from) {
         GameObject* s = enemies->child(i);
         if (!autoplayAlive(*s)) continue;  // down, or in a wave not released yet
         // In sight first, then the most dangerous (rockets, then guns), then the nearest.
-        const int rank = (inSight(e, from, *s) ? 3 : 0) + threatOf(*s);
+        const int rank = (inSight(e, from, *s) ? 4 : 0) + threatOf(*s);
         const float dist = distance(from, s->transform().position());
         if (rank > bestRank || (rank == bestRank && dist < bestD)) {
             bestD = dist;
