@@ -118,6 +118,7 @@ Made makeKit() {
         {"lock", [] { return sprites::lock(); }},         {"star", [] { return sprites::star(true); }},
         {"star_empty", [] { return sprites::star(false); }}, {"coin", [] { return sprites::coin(); }},
         {"health", [] { return sprites::health(); }},     {"scope", [] { return sprites::scope(); }},
+        {"scope_reticle", [] { return sprites::scopeReticle(); }},
         {"crosshair", [] { return sprites::crosshair(); }}, {"hand", [] { return sprites::hand(); }},
         {"hand_tap", [] { return sprites::hand(128, true); }},
         {"hitmarker", [] { return sprites::hitMarker(false); }}, {"hitmarker_head", [] { return sprites::hitMarker(true); }},

@@ -113,22 +113,13 @@ std::shared_ptr<Texture> health(int size) {
     return p.toTexture();
 }
 
-std::shared_ptr<Texture> scope(int size) {
-    Pixmap p(size, size, Color{0, 0, 0, 1});
+namespace {
+
+// The scope's reticle: posts from the rim, the fine crosshair, mil dots and range ticks, in ink.
+void paintReticle(Pixmap& p, int size, Color ink) {
     const float fs = static_cast<float>(size);
-    // The centre sits on a pixel centre so the fine lines land crisply on one row and column.
     const float c = std::floor(fs / 2.f) + 0.5f, lens = fs * 0.49f;
-    const float u = fs / 1024.f;  // line widths scale with the texture
-    // The lens: clear in the middle, darkening toward the rim (the eye-box vignette), black out.
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float d = std::hypot(static_cast<float>(x) + 0.5f - c, static_cast<float>(y) + 0.5f - c);
-            float inside = std::clamp(lens - d + 0.5f, 0.f, 1.f);
-            float vignette = std::clamp((d - lens * 0.78f) / (lens * 0.22f), 0.f, 1.f);
-            float a = 1.f - inside * (1.f - 0.85f * vignette * vignette);
-            p.set(x, y, Color{0, 0, 0, a});
-        }
-    const Color ink{0.02f, 0.02f, 0.02f, 1};
+    const float u = fs / 1024.f;
     // Thick posts from the rim to a third of the way in, then the fine crosshair to the centre.
     const float post = 7.f * u, fine = std::max(1.2f * u, 0.7f), gapIn = lens * 0.36f;
     auto near = [](float v) { return static_cast<int>(v); };
@@ -161,8 +152,34 @@ std::shared_ptr<Texture> scope(int size) {
         float y0 = c + static_cast<float>(i) * step - step * 0.5f, half = step * (0.12f + 0.05f * static_cast<float>(i));
         p.paintIn(near(c - half) - 2, near(y0) - 3, near(c + half) + 3, near(y0) + 4, [=](float x, float y) { return sdf::segment(x, y, c - half, y0, c + half, y0, fine * 0.8f); }, ink);
     }
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> scope(int size) {
+    Pixmap p(size, size, Color{0, 0, 0, 1});
+    const float fs = static_cast<float>(size);
+    // The centre sits on a pixel centre so the fine lines land crisply on one row and column.
+    const float c = std::floor(fs / 2.f) + 0.5f, lens = fs * 0.49f;
+    // The lens: clear in the middle, darkening toward the rim (the eye-box vignette), black out.
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float d = std::hypot(static_cast<float>(x) + 0.5f - c, static_cast<float>(y) + 0.5f - c);
+            float inside = std::clamp(lens - d + 0.5f, 0.f, 1.f);
+            float vignette = std::clamp((d - lens * 0.78f) / (lens * 0.22f), 0.f, 1.f);
+            float a = 1.f - inside * (1.f - 0.85f * vignette * vignette);
+            p.set(x, y, Color{0, 0, 0, a});
+        }
+    paintReticle(p, size, Color{0.02f, 0.02f, 0.02f, 1});
+    auto near = [](float v) { return static_cast<int>(v); };
     // A faint red centre dot, the aim point.
-    p.paintIn(near(c) - 8, near(c) - 8, near(c) + 9, near(c) + 9, [=](float x, float y) { return sdf::circle(x, y, c, c, 2.2f * u); }, Color{0.9f, 0.1f, 0.05f, 0.9f});
+    p.paintIn(near(c) - 8, near(c) - 8, near(c) + 9, near(c) + 9, [=](float x, float y) { return sdf::circle(x, y, c, c, 2.2f * fs / 1024.f); }, Color{0.9f, 0.1f, 0.05f, 0.9f});
+    return p.toTexture();
+}
+
+std::shared_ptr<Texture> scopeReticle(int size) {
+    Pixmap p(size, size);
+    paintReticle(p, size, Color::white());
     return p.toTexture();
 }
 

@@ -27,6 +27,9 @@ std::shared_ptr<Texture> health(int size = 128);
 /// outer posts), a dark vignette ring at the lens edge and opaque black outside. Square; the
 /// HUD stretches black bars beside it on wide screens.
 std::shared_ptr<Texture> scope(int size = 1024);
+/// The scope's reticle alone in white on clear, the same lines as scope(): laid over it and
+/// tinted, it draws the reticle in the player's colour.
+std::shared_ptr<Texture> scopeReticle(int size = 1024);
 /// A small white crosshair with a centre gap and a dot (tint it). 64 × 64.
 std::shared_ptr<Texture> crosshair(int size = 64);
 

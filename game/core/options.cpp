@@ -95,7 +95,7 @@ const std::vector<OptionInfo>& PlayerOptions::table() {
         numberOption("effectsVolume", "EFFECTS VOLUME", 0.0, 1.0, 0.05, 1.0),
         choice("bulletCamera", "BULLET CAMERA", {"full", "short", "off"}, "full"),
         choice("holdBreath", "HOLD BREATH", {"hold", "toggle"}, "hold"),
-        choice("reticleColor", "RETICLE COLOUR", {"black", "white", "yellow", "cyan", "magenta"}, "black"),
+        choice("reticleColor", "RETICLE COLOUR", {"classic", "white", "yellow", "cyan", "magenta"}, "classic"),
         choice("textSize", "TEXT SIZE", {"normal", "large"}, "normal"),
         flagOption("shadows", "SHADOWS", true),
         choice("fpsCap", "FRAME RATE CAP", {"30", "60"}, "60"),
@@ -295,7 +295,7 @@ Color reticleColorFor(std::string_view c) {
     if (c == "yellow") return {1.f, 0.86f, 0.1f, 1};
     if (c == "cyan") return {0.1f, 0.9f, 1.f, 1};
     if (c == "magenta") return {1.f, 0.25f, 0.85f, 1};
-    return {0, 0, 0, 1};
+    return {0.02f, 0.02f, 0.02f, 1};  // classic: the scope's black ink
 }
 
 }  // namespace mk

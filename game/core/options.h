@@ -107,7 +107,7 @@ private:
     bool writeFailureLogged_ = false;
 };
 
-/// The colour a reticle choice draws with ("black" is the classic reticle).
+/// The colour a reticle choice draws with ("classic": the scope's own black ink).
 Color reticleColorFor(std::string_view choice);
 
 namespace game {

@@ -7,6 +7,7 @@
 #include "game/mission/game_controller.h"
 #include "game/mission/game_play_ui.h"
 #include "game/mission/hud_mirror.h"
+#include "game/mission/reticle_colour.h"
 #include "game/mission/how_to_play_script.h"
 #include "game/mission/level.h"
 #include "game/mission/loading_screen.h"
@@ -31,6 +32,7 @@ void registerMission() {
         .field("TotalEnemies", &Level::TotalEnemies);
 
     registerType<HudMirror>("HudMirror");
+    registerType<ReticleColour>("ReticleColour");
     registerType<GameController>("GameController").field("levels", &GameController::levels);
 
     registerType<Timer>("Timer")

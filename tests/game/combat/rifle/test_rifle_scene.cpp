@@ -354,5 +354,25 @@ TEST_F(RifleScene, TheLeftHandedHudFiresFromTheMirroredButtonAndMirrorsBack) {
     EXPECT_FLOAT_EQ(shoot->getComponent<RectTransform>()->screenRect().center().x, width - fire.center().x);
 }
 
+// The reticle colour: the scope's lines are drawn over in the chosen colour, classic as before.
+TEST_F(RifleScene, TheReticleTakesThePlayersColourAndClassicGivesTheScopeBack) {
+    missionOneOnTheBase(0);
+    ASSERT_TRUE(start("GameSniper", "sniper", 1));
+    GamePlayUI* hud = GamePlayUI::current();
+    ASSERT_NE(hud, nullptr);
+    GameObject* overlay = hud->gameObject().find("ZoomFocusSign/Dot/Reticle");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->activeSelf()) << "classic: the scope's own black lines";
+    PlayerOptions::of(engine).setFromText("reticleColor", "cyan");
+    run(0.1f);
+    EXPECT_TRUE(overlay->activeSelf());
+    EXPECT_EQ(overlay->getComponent<Image>()->color, reticleColorFor("cyan"));
+    EXPECT_EQ(hud->gameObject().find("Crosshair/H")->getComponent<Image>()->color.g, reticleColorFor("cyan").g)
+        << "the unscoped crosshair too";
+    PlayerOptions::of(engine).setFromText("reticleColor", "classic");
+    run(0.1f);
+    EXPECT_FALSE(overlay->activeSelf());
+}
+
 }  // namespace
 }  // namespace mk::test
