@@ -16,6 +16,8 @@
 #include "engine/platform/input.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "game/combat/rifle/fps_controller.h"
 #include "game/combat/rifle/fps_input_controller_mobile.h"
 #include "game/combat/rifle/gun.h"
@@ -77,6 +79,22 @@ protected:
     }
 
     void frame() { engine.frame(kFrame); }
+    /// The desktop rig: a HUD-like zoom slider (-1 to 3, at -1) on the input component, the
+    /// desktop controls and the gun in hand, settled for 0.3 s. Returns the slider's label.
+    Text* desktopRig(Slider*& slider) {
+        slider = engine.createObject("ZoomingSlider")->addComponent<Slider>();
+        Text* label = slider->makeSliderHierarchy();
+        slider->minValue = -1;
+        slider->maxValue = 3;
+        slider->wholeNumbers = true;
+        slider->setValueWithoutNotify(-1);
+        auto* input = player->addComponent<FPSInputControllerMobile>();
+        input->zoomSlider = Ref<Slider>(slider);
+        player->addComponent<RifleDesktopControls>();
+        handler->CurrentGun = Ref<Gun>(gun);
+        run(0.3f);
+        return label;
+    }
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) frame();
     }

@@ -235,18 +235,8 @@ namespace mk::test {
 namespace {
 
 TEST_F(RifleTest, DesktopWheelStepsTheZoomAndKeysFireReloadAndHoldTheBreath) {
-    GameObject* sliderObj = engine.createObject("ZoomingSlider");
-    auto* slider = sliderObj->addComponent<Slider>();
-    Text* label = slider->makeSliderHierarchy();
-    slider->minValue = -1;
-    slider->maxValue = 3;
-    slider->wholeNumbers = true;
-    slider->setValueWithoutNotify(-1);
-    auto* input = player->addComponent<FPSInputControllerMobile>();
-    input->zoomSlider = Ref<Slider>(slider);
-    player->addComponent<RifleDesktopControls>();
-    handler->CurrentGun = Ref<Gun>(gun);
-    run(0.3f);
+    Slider* slider = nullptr;
+    Text* label = desktopRig(slider);
     auto next = [&](std::function<void(Input&)> f) {
         touches->next.push_back(std::move(f));
         frame();

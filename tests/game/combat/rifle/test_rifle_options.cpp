@@ -73,18 +73,8 @@ TEST_F(RifleOptionsTest, InvertYTurnsTheViewTheOtherWayAndSensitivityScalesIt) {
 }
 
 TEST_F(RifleOptionsTest, ReboundKeysAndTheBreathToggle) {
-    GameObject* sliderObj = engine.createObject("ZoomingSlider");
-    auto* slider = sliderObj->addComponent<Slider>();
-    slider->makeSliderHierarchy();
-    slider->minValue = -1;
-    slider->maxValue = 3;
-    slider->wholeNumbers = true;
-    slider->setValueWithoutNotify(-1);
-    auto* input = player->addComponent<FPSInputControllerMobile>();
-    input->zoomSlider = Ref<Slider>(slider);
-    player->addComponent<RifleDesktopControls>();
-    handler->CurrentGun = Ref<Gun>(gun);
-    run(0.3f);
+    Slider* slider = nullptr;
+    desktopRig(slider);
     auto press = [&](const char* key) {
         touches->next.push_back([key](Input& in) { in.keyChanged(key, true); });
         frame();
