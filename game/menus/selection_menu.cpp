@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "game/core/app_constants.h"
 #include "game/core/game_manager.h"
+#include "game/core/stored_sum.h"
 #include "game/menus/level_selection.h"
 #include "game/menus/menu_calls.h"
 
@@ -18,14 +19,6 @@ constexpr const char* kNoMoney = "Not enough money. watch video to get some!";
 constexpr const char* kUpgraded = "Upgrade Successful";
 constexpr const char* kUpgradedAssault4 = "Upgrade Successfuld";
 constexpr const char* kNoHealth = "Not Enought Health watch video to get one,or come back later";
-
-// A stored sum that stops at the ends of the 32-bit range instead of wrapping.
-int32_t addStored(Preferences& p, std::string_view key, int64_t delta) {
-    const int64_t sum = int64_t{p.getInt(key)} + delta;
-    const auto v = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
-    p.setInt(key, v);
-    return v;
-}
 
 void put(const Ref<Text>& t, const std::string& s) {
     if (Text* x = t.get()) x->text = s;

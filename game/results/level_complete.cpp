@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/core/app_constants.h"
 #include "game/core/game_manager.h"
+#include "game/core/stored_sum.h"
 #include "game/mission/timer.h"
 #include "game/results/ads_manager.h"
 #include "game/results/mission_in_play.h"
@@ -18,11 +19,6 @@ namespace mk {
 
 std::string_view LevelComplete::unlockKey() const { return AppConstants::LEVEL_Sniper; }
 std::string_view LevelCompleteAssault::unlockKey() const { return AppConstants::LEVEL_Assault; }
-
-int32_t LevelCompleteScreen::saturatingAdd(int32_t a, int64_t b) {
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
-}
 
 std::string LevelCompleteScreen::elapsedText(float levelTime, float remaining) {
     // The difference in single precision, as the countdown keeps its seconds, then widened.
@@ -64,7 +60,7 @@ void LevelCompleteScreen::recordWin() {
     GameManager* gm = GameManager::Instance();
     const int32_t current = gm ? gm->currentLevel : 1;
 
-    prefs.setInt(AppConstants::GamePlayHealth, saturatingAdd(prefs.getInt(AppConstants::GamePlayHealth), 1));
+    addStored(prefs, AppConstants::GamePlayHealth, 1);
 
     Timer* timer = timerInPlay();
     if (timer) timer->StopCountdown();
@@ -100,7 +96,7 @@ void LevelCompleteScreen::recordWin() {
     // Coins on every win, replays included.
     const int32_t reward = saturatingAdd(0, 500LL * (level ? level->TotalEnemies : 0));
     if (Text* t = coinsUI.get()) t->text = std::to_string(reward);
-    prefs.setInt(AppConstants::TOTAL_STARS, saturatingAdd(prefs.getInt(AppConstants::TOTAL_STARS), reward));
+    addStored(prefs, AppConstants::TOTAL_STARS, reward);
 }
 
 void LevelCompleteScreen::OnContinueButton() {

@@ -61,8 +61,6 @@ public:
     /// gives 02:05). A negative elapsed time (a win within the 30 s a revive adds) keeps its
     /// sign: -00:12.
     static std::string elapsedText(float levelTime, float remaining);
-    /// a + b, held at the int32 limits.
-    static int32_t saturatingAdd(int32_t a, int64_t b);
 
     /// The score last written (tests).
     int32_t totalScoreShown() const { return totalScore; }

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "game/core/app_constants.h"
 #include "game/core/init_preferences.h"
+#include "game/core/stored_sum.h"
 
 using namespace mk;
 
@@ -146,3 +147,21 @@ TEST_F(Prefs, TheComponentRunsTheStepAtItsFirstRun) {
 }
 
 }  // namespace
+
+TEST_F(Prefs, StoredSumsHoldAtTheInt32LimitsInsteadOfWrapping) {
+    struct Case { int32_t start; int64_t delta; int32_t want; };
+    const Case cases[] = {
+        {5, 3, 8},
+        {2147483647, 1, 2147483647},
+        {2147483600, 500LL * 1000000, 2147483647},
+        {-2147483647 - 1, -1, -2147483647 - 1},
+        {10, -2147483647LL * 4, -2147483647 - 1},
+        {0, 2147483647LL * 3, 2147483647},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(saturatingAdd(c.start, c.delta), c.want) << c.start << " + " << c.delta;
+        store().setInt("sum", c.start);
+        EXPECT_EQ(addStored(store(), "sum", c.delta), c.want);
+        EXPECT_EQ(get("sum"), c.want);
+    }
+}
