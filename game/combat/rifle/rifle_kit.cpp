@@ -17,8 +17,11 @@ namespace mk {
 
 namespace {
 
+// The whole model onto the gun camera's layer. The rifle is held under the post's roof, whose
+// shadow would turn it black: a view model neither takes nor throws the world's shadows.
 void setLayerTree(GameObject& g, int layer) {
     g.setLayer(layer);
+    if (MeshRenderer* r = g.getComponent<MeshRenderer>()) r->receiveShadows = r->castShadows = false;
     for (int i = 0; i < g.childCount(); ++i) setLayerTree(*g.child(i), layer);
 }
 

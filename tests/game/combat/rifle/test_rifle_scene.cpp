@@ -18,6 +18,8 @@
 #include "engine/data/templates.h"
 #include "engine/render/camera.h"
 #include "engine/platform/input.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
@@ -204,6 +206,28 @@ TEST_F(RifleScene, TheAssaultSceneArmsTheAssaultRifles) {
     auto replies = console({"shoot"});
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_TRUE(replies[0]["value"]["fired"].get<bool>()) << replies[0].dump();
+}
+
+TEST_F(RifleScene, TheHeldRifleIsLitByItsOwnLampAndTakesNoShadowFromThePost) {
+    // Under the post's roof the sun's shadow and the dark steel left the rifle a black shape.
+    for (auto [scene, mode] : {std::pair{"GameSniper", "sniper"}, std::pair{"GameAssault", "assault"}}) {
+        ASSERT_TRUE(start(scene, mode, 1)) << scene;
+        Gun* gun = engine.findObjectOfType<GunHanddle>()->activeGun();
+        ASSERT_NE(gun, nullptr) << scene;
+        auto meshes = gun->gameObject().getComponentsInChildren<MeshRenderer>();
+        ASSERT_FALSE(meshes.empty()) << scene;
+        for (MeshRenderer* r : meshes) EXPECT_FALSE(r->receiveShadows || r->castShadows) << scene << " " << r->gameObject().name();
+        Camera* view = engine.findObjectOfType<FPSController>()->GunView.get();
+        ASSERT_NE(view, nullptr) << scene;
+        auto lamps = view->gameObject().getComponentsInChildren<Light>();
+        ASSERT_EQ(lamps.size(), 1u) << scene;
+        const Light& lamp = *lamps[0];
+        EXPECT_EQ(lamp.type, LightType::Spot) << scene;
+        const Vec3 toMuzzle = gun->MuzzlePoint->position() - lamp.transform().position();
+        EXPECT_LT(toMuzzle.length(), lamp.range) << scene << ": the lamp reaches the muzzle";
+        EXPECT_GT(dot(toMuzzle.normalized(), lamp.transform().forward()), std::cos(lamp.spotAngle * 0.5f * kDeg2Rad)) << scene;
+        EXPECT_LT(lamp.range, 2.f) << scene << ": the lamp fades out before the post's floor";
+    }
 }
 
 TEST_F(RifleScene, AZoneHitShowsItsPopupMarkerAndSoundAndAKillPaysTheScore) {
