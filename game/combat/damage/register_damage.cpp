@@ -58,7 +58,9 @@ void registerDeath() {
         .field("timeTemp", &ScoreManager::timeTemp)
         .field("showdistance", &ScoreManager::showdistance)
         .field("scorePlus", &ScoreManager::scorePlus)
-        .field("Plate", &ScoreManager::Plate);
+        .field("Plate", &ScoreManager::Plate)
+        .field("Ink", &ScoreManager::Ink)
+        .field("Accent", &ScoreManager::Accent);
 
     registerType<RagdollBody>("RagdollBody")
         .field("look", &RagdollBody::look)

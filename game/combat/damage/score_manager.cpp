@@ -5,6 +5,9 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
+#include "game/core/stored_sum.h"
 
 namespace mk {
 
@@ -19,8 +22,8 @@ void ScoreManager::AddScore(int32_t score, float distance) {
     // Distances come from world positions; a broken one must not turn into an undefined cast.
     const float d = std::isfinite(distance) ? std::clamp(distance, 0.f, 1.0e6f) : 0.f;
     const int64_t plus = (static_cast<int64_t>(d * 0.1f) + 1) * score * distanceMultiplier(d);
-    scorePlus = static_cast<int32_t>(std::clamp<int64_t>(plus, INT32_MIN, INT32_MAX));
-    Score = static_cast<int32_t>(std::clamp<int64_t>(int64_t(Score) + scorePlus, INT32_MIN, INT32_MAX));
+    scorePlus = saturatingAdd(0, plus);
+    Score = saturatingAdd(Score, scorePlus);
     lastestDistance = d;
     BestDistance = std::max(BestDistance, d);
     showdistance = true;
@@ -31,9 +34,24 @@ void ScoreManager::update() {
     if (showdistance && gameObject().engine().time().unscaledTime >= timeTemp + kPopupSeconds) showdistance = false;
 }
 
+float ScoreManager::guiScale() const {
+    for (const GameObject* g = &gameObject(); g; g = g->parent())
+        if (const Canvas* c = g->getComponent<Canvas>()) return std::max(c->scaleFactor(), 0.01f);
+    return 1.f;
+}
+
 void ScoreManager::onGUI() {
     if (skin) Gui::setSkin(skin.get());
-    const Color black = Color::black();
+    // Laid out in the HUD canvas's units (1280x720 reference) so the counter grows with the
+    // canvas, in the HUD's bold type, just above the enemy counter's plate.
+    const float k = guiScale();
+    auto at = [k](float x, float y, float w, float h) { return Rect{x * k, y * k, w * k, h * k}; };
+    auto style = [k](int size, Color c, TextAnchor a) {
+        GuiStyle st = Gui::labelStyle(std::max(1, static_cast<int>(std::lround(size * k))), c, a);
+        st.font = Font::defaultFont(true);
+        st.wordWrap = false;
+        return st;
+    };
     auto plate = [this](const Rect& r) {
         if (Plate.a <= 0.f) return;
         const Color before = Gui::color();
@@ -41,18 +59,17 @@ void ScoreManager::onGUI() {
         Gui::drawTexture(r, nullptr);
         Gui::setColor(before);
     };
-    plate({10, 16, 320, 88});
-    Gui::label({20, 20, 300, 40}, "SCORE " + std::to_string(Score),
-               Gui::labelStyle(35, black, TextAnchor::MiddleLeft));
-    Gui::label({20, 60, 300, 40}, "BEST " + std::to_string(static_cast<int64_t>(BestDistance)) + " M.",
-               Gui::labelStyle(20, black, TextAnchor::MiddleLeft));
+    plate(at(16, 16, 230, 104));
+    Gui::label(at(32, 22, 206, 52), "SCORE " + std::to_string(Score), style(30, Ink, TextAnchor::MiddleLeft));
+    Gui::label(at(32, 70, 206, 40), "BEST " + std::to_string(static_cast<int64_t>(BestDistance)) + " M.",
+               style(16, Accent, TextAnchor::MiddleLeft));
     if (showdistance) {
-        const float w = static_cast<float>(Gui::screenWidth()), h = static_cast<float>(Gui::screenHeight());
+        const float w = static_cast<float>(Gui::screenWidth()) / k, h = static_cast<float>(Gui::screenHeight()) / k;
         // Only behind the text: the hit marker's strokes around it stay in sight.
-        plate({w / 2 - 80, h / 2 - 37, 160, 74});
-        Gui::label({w / 2 - 150, h / 2 - 50, 300, 100},
+        plate(at(w / 2 - 80, h / 2 - 37, 160, 74));
+        Gui::label(at(w / 2 - 150, h / 2 - 50, 300, 100),
                    std::to_string(static_cast<int64_t>(lastestDistance)) + " M.\n+" + std::to_string(scorePlus),
-                   Gui::labelStyle(35, black, TextAnchor::MiddleCenter));
+                   style(30, Ink, TextAnchor::MiddleCenter));
     }
 }
 

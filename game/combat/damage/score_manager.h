@@ -1,6 +1,7 @@
 #pragma once
-/// The on-screen score counter of a mission scene, drawn in the immediate-mode GUI pass:
-/// "SCORE n" and "BEST n M." in the top-left corner, and for 3 s of real time after each kill a
+/// The on-screen score counter of a mission scene, drawn in the immediate-mode GUI pass in the
+/// units of the canvas it sits under (scaled with the HUD): "SCORE n" and "BEST n M." in the
+/// top-left corner, and for 3 s of real time after each kill a
 /// centred pop-up with the shot's distance and the points it paid. Kills report to it through
 /// DamageManager::reportScore; without one in the scene scoring does nothing. Main thread only.
 
@@ -27,6 +28,8 @@ public:
     /// A plate drawn behind the labels so their black reads on any view (scene data; fully
     /// transparent, as by default, draws none).
     Color Plate{0, 0, 0, 0};
+    Color Ink = Color::black();     ///< the score's and the pop-up's text
+    Color Accent = Color::black();  ///< the best distance's text
 
     /// Seconds of real time the pop-up stays.
     static constexpr float kPopupSeconds = 3.f;
@@ -39,6 +42,8 @@ public:
     /// Hides the pop-up 3 s after it was shown.
     void update() override;
     void onGUI() override;
+    /// Screen pixels per canvas unit of the nearest canvas above (1 without one).
+    float guiScale() const;
 };
 
 }  // namespace mk

@@ -6,6 +6,7 @@
 #include "engine/physics/primitive_colliders.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_system.h"
@@ -140,6 +141,28 @@ TEST_F(Damage, TheScoreLabelsAreDrawnAndThePopupLastsThreeSeconds) {
     seconds(3.f);
     shown = labels();
     EXPECT_EQ(std::find(shown.begin(), shown.end(), "612 M.\n+6200"), shown.end());
+}
+
+TEST_F(Damage, TheScoreCounterGrowsWithTheHudCanvas) {
+    // On a large phone the canvas HUD doubles while pixel-sized labels stayed tiny.
+    buildSoldiers(1);
+    UiSystem* ui = &UiSystem::of(engine);
+    auto scoreLabel = [&]() -> GuiLabelRecord {
+        engine.frame(kDt);
+        for (auto& l : ui->guiLabels())
+            if (l.text.rfind("SCORE ", 0) == 0) return l;
+        ADD_FAILURE() << "no score label";
+        return {};
+    };
+    const GuiLabelRecord alone = scoreLabel();
+    auto* canvas = engine.createObject("Canvas")->addComponent<Canvas>();
+    canvas->scaleMode = Canvas::ScaleMode::ConstantPixelSize;
+    canvas->constantScaleFactor = 2.f;
+    score->gameObject().setParent(&canvas->gameObject(), false);
+    const GuiLabelRecord scaled = scoreLabel();
+    EXPECT_EQ(scaled.fontSize, alone.fontSize * 2);
+    EXPECT_FLOAT_EQ(scaled.rect.x, alone.rect.x * 2);
+    EXPECT_FLOAT_EQ(scaled.rect.height, alone.rect.height * 2);
 }
 
 TEST_F(Damage, TheRealDeadBodiesStartInTheSoldiersPoseAndFallTogether) {
