@@ -18,8 +18,10 @@
 #include "engine/data/templates.h"
 #include "engine/render/camera.h"
 #include "engine/platform/input.h"
+#include "engine/platform/platform.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
@@ -40,6 +42,7 @@
 #include "game/game.h"
 #include "game/mission/direct_start.h"
 #include "game/mission/game_play_ui.h"
+#include "game/mission/how_to_play_script.h"
 #include "game/mission/level.h"
 
 namespace mk::test {
@@ -399,4 +402,32 @@ TEST_F(RifleScene, TheReticleTakesThePlayersColourAndClassicGivesTheScopeBack) {
 }
 
 }  // namespace
+TEST_F(RifleScene, TheHintHandsKeepClearOfTheScopeReadings) {
+    // At 4:3 "DRAG TO LOOK" ran into the readings' corner beside the scope.
+    ASSERT_TRUE(start("GameSniper", "sniper", 1));
+    auto* hints = engine.findObjectOfType<HowToPlayScript>();
+    GameObject* readings = engine.findByPath("/Canvas/Hud/ZoomFocusSign/Readings");
+    ASSERT_TRUE(hints && readings);
+    const Canvas* canvas = engine.findByPath("/Canvas")->getComponent<Canvas>();
+    for (auto [w, h] : {std::pair{1024, 768}, std::pair{2048, 1536}, std::pair{1280, 720}, std::pair{1560, 720},
+                        std::pair{2340, 1080}}) {
+        Platform::of(engine).input().setScreenSize(w, h);
+        for (GameObject* g = readings; g; g = g->parent()) g->setActive(true);
+        for (auto* hand : {&hints->hand1, &hints->hand2, &hints->hand3}) (*hand)->setActive(true);
+        engine.frame(1.f / 30.f);
+        const float gap = 24.f * canvas->scaleFactor();  // canvas units of clear space
+        Rect plate = readings->getComponent<RectTransform>()->screenRect();
+        plate = {plate.x - gap, plate.y - gap, plate.width + 2 * gap, plate.height + 2 * gap};
+        for (auto* hand : {&hints->hand1, &hints->hand2, &hints->hand3}) {
+            GameObject* g = hand->get();
+            const Rect art = g->getComponent<RectTransform>()->screenRect();
+            Text* label = g->findChild("Label")->getComponent<Text>();
+            const Rect ink = label->layoutNow().bounds;
+            EXPECT_FALSE(ink.empty()) << label->text;
+            EXPECT_TRUE(Rect::intersect(art, plate).empty()) << w << "x" << h << " " << g->name();
+            EXPECT_TRUE(Rect::intersect(ink, plate).empty()) << w << "x" << h << " " << label->text;
+        }
+    }
+}
+
 }  // namespace mk::test
