@@ -47,7 +47,7 @@ def panel(name, widget, title, size, buttons, tween=None, extra=None):
 
 def panels():
     return {
-        "wMainMenu": panel("wMainMenu", "wMainMenu", "WIDGETS", (520, 360),
+        "wMainMenu": panel("wMainMenu", "wMainMenu", "WIDGETS", (520, 290),
                            [("m_settingButton", "Settings", True), ("m_miniGameButton", "Mini Game", False)],
                            POP),
         "wSetting": panel("wSetting", "wSetting", "SETTINGS", (480, 460),
