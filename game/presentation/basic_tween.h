@@ -57,14 +57,18 @@ protected:
     void stopTween();
 };
 
-class BasicTween : public TweenComponent {
+/// The fields of the two tweens whose value is a 3-vector for a transform.
+class VectorTween : public TweenComponent {
 public:
-    std::string_view typeName() const override { return "BasicTween"; }
-
     TWEEN_TYPE tweenType = TWEEN_TYPE::TRANSLATE;
     Vec3 toValue{};
     Vec3 fromValue{};
     bool isLocal = false;
+};
+
+class BasicTween : public VectorTween {
+public:
+    std::string_view typeName() const override { return "BasicTween"; }
 
     void start() override;
     void StartTween() override;
@@ -72,14 +76,10 @@ public:
     void StartTween_CallBack() { forwardCallBack(); }
 };
 
-class BasicTweenUI : public TweenComponent {
+class BasicTweenUI : public VectorTween {
 public:
     std::string_view typeName() const override { return "BasicTweenUI"; }
 
-    TWEEN_TYPE tweenType = TWEEN_TYPE::TRANSLATE;
-    Vec3 toValue{};
-    Vec3 fromValue{};
-    bool isLocal = false;
     float delay = 0.f;  ///< seconds between the first run and the start
 
     void start() override;

@@ -47,6 +47,11 @@ void tweenSettings(TypeBuilder<T>& b) {
 }
 
 template <class T>
+void vectorTweenValues(TypeBuilder<T>& b) {
+    b.field("tweenType", &T::tweenType).field("toValue", &T::toValue).field("fromValue", &T::fromValue);
+}
+
+template <class T>
 void tweenEnd(TypeBuilder<T>& b) {
     b.field("destroyAutomatically", &T::destroyAutomatically).field("destructionTime", &T::destructionTime);
     b.method("StartTween", &T::StartTween);
@@ -58,14 +63,14 @@ void registerTweens() {
     registerEnum<TWEEN_TYPE>("TWEEN_TYPE", {{"TRANSLATE", 0}, {"ROTATE", 1}, {"SCALE", 2}});
 
     auto bt = registerType<BasicTween>("BasicTween");
-    bt.field("tweenType", &BasicTween::tweenType).field("toValue", &BasicTween::toValue).field("fromValue", &BasicTween::fromValue);
+    vectorTweenValues(bt);
     tweenSettings(bt);
     bt.field("isLocal", &BasicTween::isLocal);
     tweenEnd(bt);
     bt.method("UpdateToValue", &BasicTween::UpdateToValue).method("StartTween_CallBack", &BasicTween::StartTween_CallBack);
 
     auto ui = registerType<BasicTweenUI>("BasicTweenUI");
-    ui.field("tweenType", &BasicTweenUI::tweenType).field("toValue", &BasicTweenUI::toValue).field("fromValue", &BasicTweenUI::fromValue);
+    vectorTweenValues(ui);
     tweenSettings(ui);
     ui.field("isLocal", &BasicTweenUI::isLocal).field("delay", &BasicTweenUI::delay);
     tweenEnd(ui);
