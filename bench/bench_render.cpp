@@ -103,10 +103,27 @@ void missionView() {
     }
     engine.scenes().loadNow(engine.scenes().buildIndexOf("GameSniper"));
     for (int i = 0; i < 120; ++i) engine.frame(1.f / 60);
-    const mk::RenderStats& s = renderer.stats();
-    std::printf("Sniper mission 1 view, 1280x720: %d draw calls (aim: at most 60), %lld triangles, %d objects; "
-                "shadow pass: %d casters in %d draw calls\n",
-                s.drawCalls, s.triangles, s.objects, s.shadowCasters, s.shadowDrawCalls);
+    // The same still frame (no time passes) with each soldier's parts joined into one draw, and
+    // with every part drawn alone: the figures of both, and how many pixels differ.
+    std::vector<uint8_t> image[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool joined = pass == 0;
+        renderer.setPartGroups(joined);
+        engine.frame(0);
+        renderer.requestCapture();
+        engine.frame(0);
+        int w = 0, h = 0;
+        image[pass] = renderer.captured(w, h);
+        const mk::RenderStats& s = renderer.stats();
+        std::printf("Sniper mission 1 view, 1280x720, %s: %d draw calls (aim: at most 60), %lld triangles, "
+                    "%d objects; shadow pass: %d casters in %d draw calls\n",
+                    joined ? "soldiers' parts joined" : "every part alone  ", s.drawCalls, s.triangles, s.objects,
+                    s.shadowCasters, s.shadowDrawCalls);
+    }
+    size_t differing = 0;
+    for (size_t i = 0; i + 3 < image[0].size() && image[0].size() == image[1].size(); i += 4)
+        differing += image[0][i] != image[1][i] || image[0][i + 1] != image[1][i + 1] || image[0][i + 2] != image[1][i + 2];
+    std::printf("pixels that differ between the two: %zu of %zu\n", differing, image[0].size() / 4);
 }
 
 }  // namespace

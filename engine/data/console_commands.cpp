@@ -275,14 +275,19 @@ Console::Outcome cmdScreenshot(Console&, const Console::Args&) {
 
 // What the renderer drew in the last frame (all zero when headless).
 Console::Outcome cmdRender(Console& c, const Console::Args& a) {
-    if (a.size() != 1) return usage("render");
+    // "render partgroups on|off" switches joined part draws, so a frozen frame can be compared
+    // both ways; the reply then tells the setting and the figures of the last frame.
+    const bool toggle = a.size() == 3 && a[1] == "partgroups" && (a[2] == "on" || a[2] == "off");
+    if (a.size() != 1 && !toggle) return usage("render [partgroups] [on|off]");
     Renderer* r = c.engine().system<Renderer>();
+    if (toggle && r) r->setPartGroups(a[2] == "on");
     const RenderStats s = r ? r->stats() : RenderStats{};
     return ConsoleReply::of(Json{{"drawCalls", s.drawCalls},
                                  {"triangles", s.triangles},
                                  {"objects", s.objects},
                                  {"shadowCasters", s.shadowCasters},
                                  {"shadowDrawCalls", s.shadowDrawCalls},
+                                 {"partGroups", r && r->partGroups()},
                                  {"headless", !r || r->headless()}});
 }
 
@@ -310,7 +315,7 @@ void registerConsoleCommands() {
     Console::addCommand("timescale", cmdTimescale, "timescale [VALUE]", true);
     Console::addCommand("fastforward", cmdFastforward, "fastforward [FACTOR]", true);
     Console::addCommand("screenshot", cmdScreenshot, "screenshot FILE");
-    Console::addCommand("render", cmdRender, "render", true);
+    Console::addCommand("render", cmdRender, "render [partgroups] [on|off]", true);
     Console::addCommand("quit", cmdQuit, "quit");
 }
 

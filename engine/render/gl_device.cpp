@@ -175,26 +175,28 @@ GLsizei GlDevice::bindMesh(const Mesh& m) {
     }
     glBindVertexArray(g.vao);
     if (g.version != m.version()) {
-        // Interleaved: position 3, normal 3, uv 2, colour 4 floats.
+        // Interleaved: position 3, normal 3, uv 2, colour 4 floats, part index 1 float.
         const size_t n = m.positions.size();
         std::vector<float> v;
-        v.reserve(n * 12);
+        v.reserve(n * 13);
         for (size_t i = 0; i < n; ++i) {
             const Vec3& p = m.positions[i];
             Vec3 nn = i < m.normals.size() ? m.normals[i] : Vec3::up();
             Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2{};
             Color c = i < m.colors.size() ? m.colors[i] : Color::white();
-            v.insert(v.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+            float part = i < m.parts.size() ? static_cast<float>(m.parts[i]) : 0.f;
+            v.insert(v.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a, part});
         }
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * 4), m.indices.data(),
                      GL_STATIC_DRAW);
-        floatAttrib(0, 3, 48, 0);
-        floatAttrib(1, 3, 48, 12);
-        floatAttrib(2, 2, 48, 24);
-        floatAttrib(3, 4, 48, 32);
+        floatAttrib(0, 3, 52, 0);
+        floatAttrib(1, 3, 52, 12);
+        floatAttrib(2, 2, 52, 24);
+        floatAttrib(3, 4, 52, 32);
+        floatAttrib(kPartAttribute, 1, 52, 48);
         g.version = m.version();
         g.indexCount = static_cast<int32_t>(m.indices.size());
     }

@@ -13,6 +13,9 @@ namespace mk {
 
 class Mesh;
 
+/// The vertex attribute holding a vertex's part index (PartGroup draws).
+inline constexpr GLuint kPartAttribute = 9;
+
 /// A linked program with its uniform locations looked up once.
 class GlProgram {
 public:

@@ -32,6 +32,9 @@ public:
     std::vector<Vec2> uvs;        ///< drawing uv (0,0 bottom-left of the image); may be empty
     std::vector<Color> colors;    ///< per vertex, multiplied with the material colour; may be empty
     std::vector<uint32_t> indices;  ///< three per triangle
+    /// Per vertex, the part whose matrix places it when a PartGroup draws the mesh; may be
+    /// empty (every vertex in part 0).
+    std::vector<uint8_t> parts;
 
     size_t vertexCount() const { return positions.size(); }
     size_t triangleCount() const { return indices.size() / 3; }

@@ -15,6 +15,8 @@
 
 namespace mk {
 
+class PartGroup;
+
 class MeshFilter : public Component {
 public:
     MeshFilter() = default;
@@ -57,10 +59,12 @@ public:
 private:
     friend class RenderWorld;
     friend class Renderer;
+    friend class PartGroup;
     std::shared_ptr<Material> shared_;
     bool ownsMaterial_ = false;
     mutable Ref<MeshFilter> filter_;
     size_t worldIndex_ = SIZE_MAX;
+    PartGroup* group_ = nullptr;  // drawn by this group's one call, not alone
 };
 
 }  // namespace mk

@@ -56,5 +56,13 @@ void RenderWorld::add(Light& l) { lights_.push_back(&l); }
 void RenderWorld::remove(Light& l) { eraseOne(lights_, &l); }
 void RenderWorld::add(LineRenderer& l) { lines_.push_back(&l); }
 void RenderWorld::remove(LineRenderer& l) { eraseOne(lines_, &l); }
+void RenderWorld::add(PartGroup& g) {
+    groups_.push_back(&g);
+    renderersDirty = true;
+}
+void RenderWorld::remove(PartGroup& g) {
+    eraseOne(groups_, &g);
+    renderersDirty = true;
+}
 
 }  // namespace mk

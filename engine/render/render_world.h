@@ -13,6 +13,7 @@ class Camera;
 class MeshRenderer;
 class Light;
 class LineRenderer;
+class PartGroup;
 class Engine;
 
 class RenderWorld {
@@ -27,6 +28,8 @@ public:
     void remove(Light& l);
     void add(LineRenderer& l);
     void remove(LineRenderer& l);
+    void add(PartGroup& g);
+    void remove(PartGroup& g);
 
     /// Cameras in draw order (ascending depth, then the order they were first enabled).
     const std::vector<Camera*>& cameras();
@@ -35,6 +38,8 @@ public:
     std::vector<MeshRenderer*>& meshRenderersForSorting() { return renderers_; }
     const std::vector<Light*>& lights() const { return lights_; }
     const std::vector<LineRenderer*>& lineRenderers() const { return lines_; }
+    /// Live part groups (each draws its parts in one call).
+    const std::vector<PartGroup*>& partGroups() const { return groups_; }
 
     /// Set when the renderer list changed (the renderer re-sorts it before drawing).
     bool renderersDirty = true;
@@ -45,6 +50,7 @@ private:
     std::vector<MeshRenderer*> renderers_;
     std::vector<Light*> lights_;
     std::vector<LineRenderer*> lines_;
+    std::vector<PartGroup*> groups_;
     uint64_t cameraSerial_ = 0;
 };
 

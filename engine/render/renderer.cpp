@@ -14,6 +14,7 @@
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/part_group.h"
 
 namespace mk {
 
@@ -104,6 +105,22 @@ void appendInstance(std::vector<float>& out, const Mat4& model, Color tint) {
     out.insert(out.end(), {tint.r, tint.g, tint.b, tint.a});
 }
 
+// World bounding sphere around every part of a group (the union of the parts' spheres).
+void groupSphere(const PartGroup& g, Vec3& center, float& radius) {
+    Vec3 lo{}, hi{};
+    for (int i = 0; i < g.partCount(); ++i) {
+        const MeshRenderer* r = g.part(i);
+        Vec3 c;
+        float rad;
+        worldSphere(*r->mesh(), r->transform().localToWorld(), c, rad);
+        Vec3 a = c - Vec3{rad, rad, rad}, b = c + Vec3{rad, rad, rad};
+        lo = i ? minVec(lo, a) : a;
+        hi = i ? maxVec(hi, b) : b;
+    }
+    center = (lo + hi) * 0.5f;
+    radius = ((hi - lo) * 0.5f).length();
+}
+
 void uniformMat(GLint loc, const Mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, m.m); }
 void uniformColor3(GLint loc, Color c, float k = 1.f) { glUniform3f(loc, c.r * k, c.g * k, c.b * k); }
 
@@ -114,6 +131,7 @@ struct Renderer::Frame {
     struct Batch {
         DrawKey key;
         size_t first = 0, count = 0;
+        const PartGroup* group = nullptr;  // a part group's one draw
     };
     struct Transparent {
         float distSq;
@@ -124,6 +142,8 @@ struct Renderer::Frame {
     std::vector<Batch> batches;
     std::vector<Transparent> transparent;
     std::vector<StreamVertex> stream;
+    float partMatrices[PartGroup::kMaxParts * 16];
+    float partTints[PartGroup::kMaxParts * 4];
     bool hasShadow = false;
     Mat4 lightViewProj;
     Light* sun = nullptr;
@@ -167,10 +187,23 @@ void Renderer::beginFrame(Engine&) {
 
 void Renderer::sceneChanged(Engine&) { world_.renderersDirty = true; }
 
+void Renderer::setPartGroups(bool on) {
+    if (on != partGroups_) world_.renderersDirty = true;
+    partGroups_ = on;
+}
+
 void Renderer::prepareList() {
     // Keeping the list in key order makes equal keys neighbours, so batches fall out of a
     // single walk. It is re-sorted only when it changed or a key was seen out of order.
     auto& list = world_.meshRenderersForSorting();
+    // Part groups gather their parts again whenever the renderer list changed, or a part's mesh
+    // or drawing key did.
+    for (PartGroup* g : world_.partGroups())
+        if (!partGroups_) {
+            if (g->partCount()) g->release();
+        } else if (world_.renderersDirty || !g->stillValid()) {
+            g->gather();
+        }
     if (!world_.renderersDirty && !frame_->needsSort) return;
     std::stable_sort(list.begin(), list.end(), [](MeshRenderer* a, MeshRenderer* b) {
         return keyOf(*a, a->mesh()) < keyOf(*b, b->mesh());
@@ -229,7 +262,7 @@ void Renderer::renderShadowMap(Camera& viewer) {
     f.instances.clear();
     f.batches.clear();
     for (MeshRenderer* r : world_.meshRenderers()) {
-        if (!r->castShadows) continue;
+        if (!r->castShadows || r->group_) continue;
         const Mesh* mesh = r->mesh();
         if (!mesh || mesh->indices.empty()) continue;
         const Material* m = r->sharedMaterial().get();
@@ -245,6 +278,16 @@ void Renderer::renderShadowMap(Camera& viewer) {
         ++f.batches.back().count;
         ++stats_.shadowCasters;
     }
+    for (const PartGroup* g : world_.partGroups()) {
+        if (!g->mesh() || !g->part(0)->castShadows) continue;
+        Vec3 c;
+        float rad;
+        groupSphere(*g, c, rad);
+        if (!sphereVisible(planes, c, rad)) continue;
+        f.batches.push_back({DrawKey{false, nullptr, true, false, true, g->mesh().get()}, f.instances.size() / 20, 1, g});
+        appendInstance(f.instances, Mat4::identity(), Color::white());
+        stats_.shadowCasters += g->partCount();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
     glViewport(0, 0, size, size);
     glDisable(GL_SCISSOR_TEST);
@@ -257,7 +300,9 @@ void Renderer::renderShadowMap(Camera& viewer) {
     d.shadow.use();
     uniformMat(d.shadow.loc("uLightViewProj"), f.lightViewProj);
     d.uploadInstances(f.instances);
+    int curParts = -1;
     for (const auto& b : f.batches) {
+        setParts(d.shadow, b.group, curParts, false);
         GLsizei n = d.bindMesh(*b.key.mesh);
         d.pointInstances(b.first);
         glDrawElementsInstanced(GL_TRIANGLES, n, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
@@ -266,6 +311,27 @@ void Renderer::renderShadowMap(Camera& viewer) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     f.hasShadow = true;
+}
+
+// Loads a part group's matrices (and tints) into prog, or switches part placement off for the
+// ordinary draws; cur is the part count the program was last given.
+void Renderer::setParts(GlProgram& prog, const PartGroup* group, int& cur, bool tints) {
+    if (!group) {
+        if (cur != 0) glUniform1i(prog.loc("uPartCount"), cur = 0);
+        return;
+    }
+    Frame& f = *frame_;
+    const int n = group->partCount();
+    for (int i = 0; i < n; ++i) {
+        const MeshRenderer* r = group->part(i);
+        std::copy_n(r->transform().localToWorld().m, 16, f.partMatrices + i * 16);
+        const Color c = r->color();
+        float* t = f.partTints + i * 4;
+        t[0] = c.r, t[1] = c.g, t[2] = c.b, t[3] = c.a;
+    }
+    glUniformMatrix4fv(prog.loc("uParts[0]"), n, GL_FALSE, f.partMatrices);
+    if (tints) glUniform4fv(prog.loc("uPartTints[0]"), n, f.partTints);
+    if (cur != n) glUniform1i(prog.loc("uPartCount"), cur = n);
 }
 
 void Renderer::renderCamera(Engine& engine, Camera& cam) {
@@ -385,7 +451,7 @@ void Renderer::drawMeshes(Camera& cam) {
     bool first = true;
     for (MeshRenderer* r : world_.meshRenderers()) {
         const Mesh* mesh = r->mesh();
-        if (!mesh || mesh->indices.empty()) continue;
+        if (!mesh || mesh->indices.empty() || r->group_) continue;
         if (!(cam.cullingMask & (1u << r->gameObject().layer()))) continue;
         DrawKey key = keyOf(*r, mesh);
         if (!first && key < prev) f.needsSort = true;  // a material or mesh changed: re-sort next frame
@@ -406,6 +472,16 @@ void Renderer::drawMeshes(Camera& cam) {
         appendInstance(f.instances, model, r->color());
         ++f.batches.back().count;
     }
+    for (const PartGroup* g : world_.partGroups()) {
+        if (!g->mesh() || !(cam.cullingMask & (1u << g->part(0)->gameObject().layer()))) continue;
+        Vec3 c;
+        float rad;
+        groupSphere(*g, c, rad);
+        if (!sphereVisible(planes, c, rad)) continue;
+        stats_.objects += g->partCount();
+        f.batches.push_back({keyOf(*g->part(0), g->mesh().get()), f.instances.size() / 20, 1, g});
+        appendInstance(f.instances, Mat4::identity(), Color::white());
+    }
     std::sort(f.transparent.begin(), f.transparent.end(),
               [](const auto& a, const auto& b) { return a.distSq > b.distSq; });
     for (const auto& t : f.transparent) {
@@ -423,10 +499,11 @@ void Renderer::drawMeshes(Camera& cam) {
     glCullFace(GL_BACK);
     if (batching_) d.uploadInstances(f.instances);
     const GLint locLit = p.loc("uLit"), locShadows = p.loc("uShadows");
-    int curLit = -1, curShadow = -1, curCull = -1, curBlend = -1;
+    int curLit = -1, curShadow = -1, curCull = -1, curBlend = -1, curParts = -1;
     const Texture* curTex = reinterpret_cast<const Texture*>(1);
     for (const auto& b : f.batches) {
         const DrawKey& k = b.key;
+        setParts(p, b.group, curParts, true);
         if (curLit != static_cast<int>(k.lit)) glUniform1i(locLit, curLit = k.lit);
         int sh = f.hasShadow && k.receiveShadows && k.lit;
         if (curShadow != sh) glUniform1i(locShadows, curShadow = sh);

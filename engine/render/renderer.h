@@ -32,6 +32,8 @@ namespace mk {
 class Camera;
 class Platform;
 class GlDevice;
+class GlProgram;
+class PartGroup;
 
 inline constexpr int kRenderOrderScene = 100;
 inline constexpr int kRenderOrderUi = 200;
@@ -84,6 +86,10 @@ public:
     /// Batching of identical meshes (instancing). On by default; the benchmark turns it off.
     void setBatching(bool on) { batching_ = on; }
     bool batching() const { return batching_; }
+    /// Part groups (a model's rigid parts in one draw, see PartGroup). On by default; off, every
+    /// part draws alone (the benchmark and tests compare the two).
+    void setPartGroups(bool on);
+    bool partGroups() const { return partGroups_; }
     /// The sun's shadows (the player's graphics choice; scenes keep their own shadow settings).
     /// Off: no shadow pass at all and nothing receives a shadow.
     void setShadowsEnabled(bool on) { shadows_ = on; }
@@ -129,6 +135,7 @@ private:
     void drawParticles(Engine& engine, Camera& camera);
     void flush2D();
     void setFrameUniforms(Camera& camera);
+    void setParts(GlProgram& prog, const PartGroup* group, int& cur, bool tints);
 
     Platform& platform_;
     std::unique_ptr<GlDevice> device_;
@@ -138,6 +145,7 @@ private:
     RenderSettings settings_;
     RenderStats stats_;
     bool batching_ = true;
+    bool partGroups_ = true;
     bool shadows_ = true;
     bool ownsContextMark_ = false;
     std::filesystem::path screenshotPath_;

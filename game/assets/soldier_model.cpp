@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/part_group.h"
 #include "game/assets/part_list.h"
 #include "game/assets/surface_textures.h"
 
@@ -221,6 +222,7 @@ std::shared_ptr<Material> soldierMaterial() {
 
 GameObject* buildSoldierModel(Engine& engine, GameObject* parent, const SoldierLook& look) {
     GameObject* root = engine.createObject("Soldier", parent);
+    root->addComponent<PartGroup>();  // the body's parts draw in one call
     std::map<std::string_view, GameObject*> made;
     for (const Bone& b : kBones) {
         GameObject* up = b.parent.empty() ? root : made.at(b.parent);

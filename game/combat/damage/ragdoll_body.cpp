@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/part_group.h"
 #include "game/assets/soldier_model.h"
 
 namespace mk {
@@ -37,7 +38,11 @@ void dress(GameObject& g, const game::SoldierLook& look) {
 
 }  // namespace
 
-void RagdollBody::awake() { dress(gameObject(), lookNamed(look)); }
+void RagdollBody::awake() {
+    dress(gameObject(), lookNamed(look));
+    // The body draws in one call; each part is still placed where the physics puts its bone.
+    if (!gameObject().getComponent<PartGroup>()) gameObject().addComponent<PartGroup>();
+}
 
 void RagdollBody::start() {
     if (kickBone.empty()) return;

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/data/type_builder.h"
+#include "engine/render/part_group.h"
 #include "game/assets/soldier_model.h"
 
 namespace mk {
@@ -46,6 +47,7 @@ void EnemyModel::awake() {
     GameObject* model = game::buildSoldierModel(self.engine(), &self, l);
     while (model->childCount() > 0) model->child(0)->setParent(&self, false);
     self.engine().destroy(model);
+    if (!self.getComponent<PartGroup>()) self.addComponent<PartGroup>();  // one draw for the body
 
     if (auto* anim = self.getComponent<Animation>()) {
         for (const char* clip : {"Idle", "Walk", "Run", "ShootStraight"})
