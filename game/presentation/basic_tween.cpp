@@ -85,7 +85,33 @@ void BasicTweenUI::start() {
         else
             StartTween();
     }
-    if (destroyAutomatically) gameObject().engine().destroy(&gameObject(), destructionTime);
+    if (!destroyAutomatically) return;
+    Engine& e = gameObject().engine();
+    const ReusePool& pool = ReusePool::of(e);
+    for (const GameObject* g = &gameObject(); g; g = g->parent())
+        if (pool.holds(g)) {
+            hideAt_ = e.time().time + destructionTime;
+            return;
+        }
+    e.destroy(&gameObject(), destructionTime);
+}
+
+void BasicTweenUI::update() {
+    if (hideAt_ < 0 || gameObject().engine().time().time < hideAt_) return;
+    hideAt_ = -1;
+    stopTween();
+    gameObject().setActive(false);
+}
+
+void BasicTweenUI::rest() {
+    hideAt_ = -1;
+    stopTween();
+    gameObject().setActive(false);
+}
+
+void BasicTweenUI::reused() {
+    gameObject().setActive(true);
+    if (started()) start();  // else its first run comes as for a new object
 }
 
 void BasicTweenUI::StartTween() { startValueTween(fromValue, toValue, "UpdateToValue", "Tween_CallBack"); }

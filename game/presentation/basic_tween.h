@@ -14,7 +14,9 @@
 /// end of each run, "StartTween_CallBack" (BasicTween) or "Tween_CallBack" (the UI two); the
 /// completion passes the message callBackMessageName to callBackTargetObject when one is set.
 /// With destroyAutomatically, BasicTween and ColorTweenUI stop their tween after
-/// destructionTime seconds and leave the object; BasicTweenUI removes its whole object.
+/// destructionTime seconds and leave the object; BasicTweenUI removes its whole object (inside
+/// an object of ReusePool it hides the object instead, and shows it again and starts afresh
+/// when the pool hands that object out again).
 /// Everything counts game time. A tweeningTime of zero or less is reported once in the log and
 /// jumps to the end value in the next frame (no looping). Main thread only.
 
@@ -25,6 +27,7 @@
 #include "engine/core/ref.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/param_tween.h"
+#include "game/combat/enemies/weapons/reuse_pool.h"
 
 namespace mk {
 
@@ -76,19 +79,23 @@ public:
     void StartTween_CallBack() { forwardCallBack(); }
 };
 
-class BasicTweenUI : public VectorTween {
+class BasicTweenUI : public VectorTween, public Reusable {
 public:
     std::string_view typeName() const override { return "BasicTweenUI"; }
 
     float delay = 0.f;  ///< seconds between the first run and the start
 
     void start() override;
+    void update() override;
+    void reused() override;
+    void rest() override;
     void StartTween() override;
     void UpdateToValue(Vec3 v);
     void Tween_CallBack() { forwardCallBack(); }
 
 private:
     Routine startLater();
+    double hideAt_ = -1;  ///< game time to hide a pooled object at (< 0: none)
 };
 
 class ColorTweenUI : public TweenComponent {

@@ -27,6 +27,11 @@ void Point::start() {
     targY = static_cast<float>(Platform::of(gameObject().engine()).input().screenHeight() / 2);
 }
 
+void Point::reused() {
+    GetHitEffect = 0.f;
+    if (started()) start();
+}
+
 void Point::update() { targY -= 30.f * gameObject().engine().time().deltaTime(); }
 
 void Point::onGUI() {

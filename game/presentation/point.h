@@ -9,10 +9,11 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "game/combat/enemies/weapons/reuse_pool.h"
 
 namespace mk {
 
-class Point : public Component {
+class Point : public Component, public Reusable {
 public:
     std::string_view typeName() const override { return "Point"; }
 
@@ -22,6 +23,8 @@ public:
     void start() override;
     void update() override;
     void onGUI() override;
+    /// A label on a pooled object shown again rises and fades anew.
+    void reused() override;
 
     float hitEffect() const { return GetHitEffect; }
     float y() const { return targY; }

@@ -1,9 +1,12 @@
 #include "game/combat/damage/damage_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/data/templates.h"
 #include "game/combat/enemies/enemy.h"
 #include "game/combat/damage/ragdoll_body.h"
+#include "game/combat/enemies/weapons/reuse_pool.h"
 #include "game/combat/damage/score_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/mission_seams.h"
@@ -14,7 +17,23 @@ namespace {
 constexpr int32_t kHeadZone = 2;
 constexpr float kSoldierRemoval = 1.f;  // seconds after death
 constexpr float kBodyRemoval = 5.f;
+// Dead bodies of each kind made ready: one more for each soldier, up to this many (more kills
+// than this within the 5 s a body stays build a body on the spot).
+constexpr size_t kBodiesReady = 6;
 }  // namespace
+
+void DamageManager::start() {
+    ReusePool& pool = ReusePool::of(gameObject().engine());
+    for (const TemplateRef& b : deadbody)
+        if (!b.empty()) pool.reserve(b.name, std::min(pool.count(b.name) + 1, kBodiesReady));
+}
+
+GameObject* DamageManager::lastDeadBody() const {
+    GameObject* body = lastBody_.get();
+    if (!body) return nullptr;
+    const ReusePool& pool = ReusePool::of(body->engine());
+    return !pool.holds(body) || pool.inUse(body) ? body : nullptr;
+}
 
 EnemyTally* DamageManager::currentLevel() { return EnemyTally::inPlay(); }
 
@@ -64,11 +83,12 @@ void DamageManager::dieWithBody(int index) {
     Engine& engine = gameObject().engine();
     Transform& self = transform();
     if (index >= 0 && index < static_cast<int>(deadbody.size()) && !deadbody[index].empty()) {
-        GameObject* body = Templates::instantiate(engine, deadbody[index].name, self.position(), self.rotation());
+        ReusePool& pool = ReusePool::of(engine);
+        GameObject* body = pool.take(deadbody[index].name, self.position(), self.rotation());
         if (body) {
             CopyTransformsRecurse(self, *body);
             RagdollBody::copyLook(gameObject(), *body);
-            engine.destroy(body, kBodyRemoval);
+            pool.release(body, kBodyRemoval);
             lastBody_ = body;
         }
     }

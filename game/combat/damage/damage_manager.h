@@ -50,8 +50,11 @@ public:
 
     /// True once the death ran.
     bool isDead() const { return dead_; }
-    /// The ragdoll the death created (empty after its removal or without a dead body).
-    GameObject* lastDeadBody() const { return lastBody_.get(); }
+    /// The ragdoll the death placed (nullptr after its removal or without a dead body).
+    GameObject* lastDeadBody() const;
+
+    /// Has the mission's dead bodies made while it loads (a few of each kind, see ReusePool).
+    void start() override;
 
     /// A soldier whose health was set to 0 or less without a hit dies with a random body.
     void update() override;

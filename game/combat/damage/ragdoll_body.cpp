@@ -45,6 +45,26 @@ void RagdollBody::awake() {
 }
 
 void RagdollBody::start() {
+    if (!resting_) push();
+}
+
+void RagdollBody::fixedUpdate() {
+    if (!kickDue_) return;
+    kickDue_ = false;
+    push();
+}
+
+void RagdollBody::reused() {
+    resting_ = false;
+    kickDue_ = true;
+}
+
+void RagdollBody::rest() {
+    resting_ = true;
+    kickDue_ = false;
+}
+
+void RagdollBody::push() {
     if (kickBone.empty()) return;
     GameObject* bone = gameObject().find(kickBone);
     Rigidbody* rb = bone ? bone->getComponent<Rigidbody>() : nullptr;

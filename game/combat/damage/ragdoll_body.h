@@ -8,16 +8,21 @@
 /// of `look`; DamageManager then hands over the dead soldier's own meshes (copyLook), so the
 /// body looks like the man it replaces. On its first run it gives the bone `kickBone` the
 /// velocity change `kick` (in the body's own frame), which makes the three bodies fall
-/// differently (back, forward, the head snapping back on a head shot). Main thread only.
+/// differently (back, forward, the head snapping back on a head shot).
+///
+/// Bodies come from ReusePool: a body handed out again (reused()) gets its kick on its next
+/// physics step, after the pose copy has placed it, as a new one gets it on its first run; a
+/// resting body is never kicked. Main thread only.
 
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "game/combat/enemies/weapons/reuse_pool.h"
 
 namespace mk {
 
-class RagdollBody : public Component {
+class RagdollBody : public Component, public Reusable {
 public:
     std::string_view typeName() const override { return "RagdollBody"; }
 
@@ -28,10 +33,18 @@ public:
 
     void awake() override;
     void start() override;
+    void fixedUpdate() override;
+    void reused() override;
+    void rest() override;
 
     /// Gives each object below dst the mesh and material of the same-named object below src
     /// (matched level by level, as the pose copy walks them).
     static void copyLook(const GameObject& src, GameObject& dst);
+
+private:
+    void push();
+    bool resting_ = false;
+    bool kickDue_ = false;
 };
 
 }  // namespace mk

@@ -5,6 +5,7 @@
 
 #include "engine/anim/particle_system.h"
 #include "engine/data/templates.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
 namespace mk {
@@ -58,8 +59,14 @@ GameObject* ReusePool::take(std::string_view name, Vec3 position, const Quat& ro
         e.busy = true;
         e.retireAt = kNever;
         g->setActive(true);
-        g->forEachComponent<Rigidbody>([](Rigidbody* rb) { rb->wakeUp(); });
-        g->forEachDescendant([](GameObject& d) { d.forEachComponent<Rigidbody>([](Rigidbody* rb) { rb->wakeUp(); }); });
+        // Out of the parking still, as a new instance starts.
+        auto wake = [](Rigidbody* rb) {
+            rb->setVelocity({});
+            rb->setAngularVelocity({});
+            rb->wakeUp();
+        };
+        g->forEachComponent<Rigidbody>(wake);
+        g->forEachDescendant([&](GameObject& d) { d.forEachComponent<Rigidbody>(wake); });
         callReused(*g);
         g->forEachDescendant([](GameObject& d) { callReused(d); });
         return g;
@@ -67,11 +74,33 @@ GameObject* ReusePool::take(std::string_view name, Vec3 position, const Quat& ro
     GameObject* g = Templates::instantiate(*engine_, name, position, rotation, parent);
     if (!g) return nullptr;
     ++built_;
+    entries_.push_back({Ref<GameObject>(g), std::string(name), key, kNever, true, nextSpot()});
+    return g;
+}
+
+Vec3 ReusePool::nextSpot() {
     // Parking spots 6 m apart in a row far below the world, one per instance ever built.
     const Vec3 spot{-3000.f + 6.f * static_cast<float>(spots_ % 1000), -5000.f, 6.f * static_cast<float>(spots_ / 1000)};
     ++spots_;
-    entries_.push_back({Ref<GameObject>(g), std::string(name), key, kNever, true, spot});
-    return g;
+    return spot;
+}
+
+size_t ReusePool::count(std::string_view name, const void* key) const {
+    size_t n = 0;
+    for (const Entry& e : entries_)
+        if (e.key == key && e.name == name && e.obj && !e.obj->destroyQueued()) ++n;
+    return n;
+}
+
+void ReusePool::reserve(std::string_view name, size_t count, const void* key) {
+    for (size_t have = this->count(name, key); have < count; ++have) {
+        const Vec3 spot = nextSpot();
+        GameObject* g = Templates::instantiate(*engine_, name, spot, Quat::identity(), nullptr);
+        if (!g) return;
+        ++built_;
+        entries_.push_back({Ref<GameObject>(g), std::string(name), key, kNever, false, spot});
+        park(*g, spot);
+    }
 }
 
 void ReusePool::release(GameObject* obj, float delay) {
@@ -101,6 +130,9 @@ void ReusePool::endFrame(Engine& engine) {
 void ReusePool::park(GameObject& g, Vec3 spot) {
     if (g.parent()) g.setParent(nullptr, true);  // a flash on a muzzle leaves the gun
     g.transform().setPosition(spot);
+    // The move reaches the physics now, so its teleport does not wake the bodies put to sleep
+    // below (they would fall under the world until they are handed out again).
+    PhysicsWorld::of(g.engine()).syncTransforms();
     auto still = [](GameObject& o) {
         o.forEachComponent<Rigidbody>([](Rigidbody* rb) {
             rb->setVelocity({});

@@ -50,6 +50,13 @@ public:
     /// (the template library logs why).
     GameObject* take(std::string_view name, Vec3 position, const Quat& rotation,
                      GameObject* parent = nullptr, const void* key = nullptr);
+    /// Builds resting instances of template name (and key) until the pool holds count of them,
+    /// handed out or not: what a mission will need is made while it loads, not on the frame
+    /// that first needs it. The new instances are parked at once (their Reusable components
+    /// rest() before their first run).
+    void reserve(std::string_view name, size_t count, const void* key = nullptr);
+    /// Instances of template name (and key) the pool holds, handed out or resting.
+    size_t count(std::string_view name, const void* key = nullptr) const;
     /// Retires obj after delay seconds of game time (0: at the end of this frame).
     void release(GameObject* obj, float delay = 0.f);
     /// True while obj is one of the pool's instances and handed out.
@@ -74,6 +81,7 @@ private:
         Vec3 parking{};  // where it waits while not in use
     };
     Entry* find(const GameObject* obj);
+    Vec3 nextSpot();
     static void park(GameObject& g, Vec3 spot);
 
     Engine* engine_ = nullptr;

@@ -2,6 +2,7 @@
 // count and HUD, the mission's end, the alert of the first Sniper missions, and the guards
 // against counting one death twice.
 #include "game/combat/enemies/enemy.h"
+#include "game/combat/enemies/weapons/reuse_pool.h"
 #include "tests/game/combat/damage/damage_fixture.h"
 
 using namespace mk;
@@ -93,7 +94,7 @@ TEST_F(Damage, TheDeadBodyTakesTheSoldiersPoseAndBothAreRemovedOnTime) {
     EXPECT_FALSE(soldier);
     EXPECT_TRUE(body);
     seconds(4.f);
-    EXPECT_FALSE(body);
+    EXPECT_FALSE(body && ReusePool::of(engine).inUse(body.get())) << "the body left play";
 }
 
 struct AlertCase {

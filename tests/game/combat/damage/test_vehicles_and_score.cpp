@@ -12,6 +12,8 @@
 #include "engine/ui/ui_system.h"
 #include "game/assets/soldier_model.h"
 #include "game/combat/damage/vehicle_damage.h"
+#include "game/combat/enemies/weapons/reuse_pool.h"
+#include "game/presentation/point.h"
 #include "tests/game/combat/damage/damage_fixture.h"
 
 using namespace mk;
@@ -213,4 +215,79 @@ TEST_F(Damage, TheRealDeadBodiesStartInTheSoldiersPoseAndFallTogether) {
     }
 }
 
+// Dead bodies come from the pool, made while the mission loads: a kill after the first body's
+// removal gets the same body back, posed like the new soldier, falling (kick included) the way
+// the new body fell from the same pose, with its "+N" label shown afresh.
+TEST_F(Damage, ABodyReusedAfterItsRemovalIsPosedAndFallsAsANewOne) {
+    GameObject* ground = engine.createObject("Ground");
+    ground->transform().setPosition({0, -0.5f, 0});
+    ground->addComponent<BoxCollider>()->setSize({40, 1, 40});
+    ReusePool& pool = ReusePool::of(engine);
+    const std::string name = "ragdolls/SoldierDeadBody0";
+    struct Fall {
+        GameObject* body = nullptr;
+        Vec3 hips0{}, hipsLater{}, chestLater{}, hipsDown{};
+    };
+    // fresh: killed before his first run, so the pool has no body ready and builds a new one.
+    auto killOne = [&](float knee, bool fresh) {
+        GameObject* soldier = game::buildSoldierModel(engine, nullptr);
+        soldier->transform().setPositionAndRotation({2, 0, 5}, Quat::euler({0, 35, 0}));
+        soldier->transform().find("Hips/LeftUpperLeg/LeftLowerLeg")->setLocalEulerAngles({knee, 0, 0});
+        auto* dm = soldier->addComponent<DamageManager>();
+        dm->deadbody = {{name}};
+        if (!fresh) {
+            engine.frame(kDt);  // his first run makes the bodies ready
+            EXPECT_GE(pool.count(name), 1u);
+        }
+        const size_t built = pool.built();
+        dm->Dead(0);
+        EXPECT_EQ(pool.built(), built + (fresh ? 1 : 0)) << "a kill after the first run builds nothing";
+        Fall f;
+        f.body = dm->lastDeadBody();
+        if (!f.body) return f;
+        const Transform* shin = soldier->transform().find("Hips/LeftUpperLeg/LeftLowerLeg");
+        EXPECT_LT(distance(f.body->transform().find("Hips/LeftUpperLeg/LeftLowerLeg")->position(), shin->position()), 1e-3f);
+        EXPECT_GT(std::fabs(dot(f.body->transform().find("Hips/LeftUpperLeg/LeftLowerLeg")->rotation(), shin->rotation())), 0.9999f);
+        f.hips0 = f.body->transform().find("Hips")->position();
+        engine.frame(kDt);  // the first quarter second: the kick and the start of the fall
+        f.hipsLater = f.body->transform().find("Hips")->position();
+        f.chestLater = f.body->transform().find("Hips/Spine/Chest")->position();
+        seconds(1.f);
+        f.hipsDown = f.body->transform().find("Hips")->position();
+        return f;
+    };
+    auto labelOf = [](GameObject* body) { return body->findChild("KillPoints"); };
+
+    const Fall first = killOne(40.f, true);
+    ASSERT_NE(first.body, nullptr);
+    ASSERT_NE(labelOf(first.body), nullptr);
+    EXPECT_TRUE(labelOf(first.body)->activeSelf());
+    seconds(1.f);
+    EXPECT_FALSE(labelOf(first.body)->activeSelf()) << "the label goes after 2 s";
+    seconds(3.f);
+    EXPECT_FALSE(pool.inUse(first.body)) << "removed after 5 s";
+    EXPECT_LT(first.body->transform().position().y, -1000.f) << "out of the world";
+    const Vec3 parked = first.body->transform().find("Hips")->position();
+    seconds(1.f);
+    EXPECT_LT(distance(first.body->transform().find("Hips")->position(), parked), 1e-4f) << "asleep there, not falling";
+
+    const Fall again = killOne(40.f, false);
+    ASSERT_EQ(again.body, first.body) << "the same body, handed out again";
+    EXPECT_LT(distance(again.hips0, first.hips0), 1e-3f);
+    // The same fall, kick included (without it the chest lands elsewhere).
+    EXPECT_LT(distance(again.hipsLater, first.hipsLater), 0.05f);
+    EXPECT_LT(distance(again.chestLater, first.chestLater), 0.05f);
+    EXPECT_LT(again.hipsDown.y, again.hips0.y - 0.4f) << "down on the ground";
+    EXPECT_GT(again.hipsDown.y, -0.2f) << "and not through it";
+    GameObject* tag = labelOf(again.body);
+    ASSERT_TRUE(tag && tag->activeSelf()) << "the label shows again";
+    EXPECT_LT(tag->getComponent<Point>()->hitEffect(), 31.f) << "and starts its rise afresh";
+
+    // A body posed anew for a soldier in another pose.
+    seconds(5.f);
+    const Fall bent = killOne(90.f, false);
+    EXPECT_EQ(bent.body, first.body);
+}
+
 }  // namespace
+
