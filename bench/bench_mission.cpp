@@ -1,9 +1,11 @@
-// A Sniper mission (mission 1, or the one named: bench_mission 21) played headless by the
-// built-in marksman for 60 s of game time: CPU milliseconds per frame (median and 99th
+// A Sniper mission (mission 1, or the one named: bench_mission 21) or an Assault one
+// (bench_mission assault 23, with the gun a player has by then: 1, 4 or 5 by chapter) played
+// headless by the built-in marksman for 60 s of game time: CPU milliseconds per frame (median and 99th
 // percentile), heap allocations per frame once the mission is under way, and the peak resident
 // memory. Aims: median < 1 ms, p99 < 4 ms (the heaviest campaign missions, 21 with 18 enemies
 // and vehicles at once and 32 with 11 vehicles: p99 < 2 ms), no allocations in a steady frame,
-// < 200 MB.
+// < 200 MB. The heaviest Assault missions (20 and 23, twenty enemies in three waves with rocket
+// launchers): median < 1 ms, p99 < 2 ms, no allocations in a steady frame, < 200 MB.
 //
 // Allocations are counted by replacing the global operator new in this program only
 // (frame_meter.h).
@@ -36,9 +38,14 @@ using bench::gAllocations;
 
 int main(int argc, char** argv) {
     using namespace mk;
+    // "bench_mission assault N": an Assault mission.
+    const bool assault = argc > 1 && std::string(argv[1]) == "assault";
+    if (assault) --argc, ++argv;
     const int mission = argc > 1 ? std::atoi(argv[1]) : 1;
     // "bench_mission N idle": the mission runs without the marksman (the game's own frame).
     const bool idle = argc > 2 && std::string(argv[2]) == "idle";
+    const char* scene = assault ? "GameAssault" : "GameSniper";
+    const int gun = assault ? (mission > 24 ? 5 : mission > 12 ? 4 : 1) : 1;
     Log::setEcho(false);
     AudioSystem::setForceSilent(true);
     Engine engine;
@@ -46,11 +53,11 @@ int main(int argc, char** argv) {
     engine.prefs().openInMemory();
     game::setUpGame(engine, MK_CONTENT_DIR);  // the real mission scene and the mission's ground
     std::string why;
-    if (!game::prepareDirectStart(engine, {"GameSniper", "sniper", mission, 1}, why)) {
+    if (!game::prepareDirectStart(engine, {scene, assault ? "assault" : "sniper", mission, gun}, why)) {
         std::fprintf(stderr, "bench_mission: %s\n", why.c_str());
         return 1;
     }
-    engine.scenes().loadNow(engine.scenes().buildIndexOf("GameSniper"));
+    engine.scenes().loadNow(engine.scenes().buildIndexOf(scene));
 
     std::string line;
     AutoplayConfig cfg;
@@ -101,9 +108,9 @@ int main(int argc, char** argv) {
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     const Autoplay::Result& r = ap.result();
-    std::printf("bench_mission: Sniper mission %d by the autoplay, 60 s of game time in frames of 1/60 s,\n"
+    std::printf("bench_mission: %s mission %d by the autoplay, 60 s of game time in frames of 1/60 s,\n"
                 "  %d measured after a %d-frame warm-up; %zu of them while the mission was played\n",
-                mission, steadyFrames, warmup, playFrames);
+                assault ? "Assault" : "Sniper", mission, steadyFrames, warmup, playFrames);
     std::printf("  cpu ms per frame   while playing: median %.3f  p99 %.3f  max %.3f\n", playMs[0], playMs[1], playMs[2]);
     std::printf("                     whole run:     median %.3f  p99 %.3f  max %.3f\n", allMs[0], allMs[1], allMs[2]);
     std::printf("  heap allocations   while playing: median %.0f  p99 %.0f  max %.0f per frame\n", playAlloc[0],
