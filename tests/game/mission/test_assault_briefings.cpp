@@ -13,13 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/data/components.h"
-#include "engine/data/templates.h"
-#include "engine/physics/physics_world.h"
-#include "game/assets/assets.h"
 #include "game/combat/damage/damage_manager.h"
 #include "game/combat/damage/vehicle_damage.h"
 #include "game/combat/enemies/assault_ground.h"
@@ -27,9 +21,9 @@
 #include "game/combat/enemies/weapons/shooter_links.h"
 #include "game/combat/enemies/weapons/weapon_controller.h"
 #include "game/combat/enemies/weapons/weapon_launcher.h"
-#include "game/game.h"
 #include "game/mission/level.h"
 #include "game/mission/wave_handler.h"
+#include "tests/game/mission/levels_fixture.h"
 
 namespace mk::test {
 namespace {
@@ -116,31 +110,9 @@ const Briefing kBriefings[] = {
 };
 // clang-format on
 
-class AssaultBriefings : public ::testing::Test {
+class AssaultBriefings : public MissionLevels {
 protected:
-    Engine engine;
-    void SetUp() override {
-        Log::clear();
-        Log::setEcho(false);
-        AudioSystem::setForceSilent(true);
-        registerEngineComponents();
-        game::registerAll();
-        TemplateLibrary::of(engine).setContentDir(MK_CONTENT_DIR);
-        game::registerAssets(engine);
-        PhysicsWorld::of(engine);
-    }
-    void TearDown() override { Log::resetEcho(); }
-
-    /// The mission scene's levels as it builds them: every level inactive under "Levels".
-    GameObject* levels() {
-        if (!levels_) {
-            levels_ = Templates::instantiate(engine, "AssaultLevels");
-            if (!levels_)
-                for (const std::string& line : Log::last(3)) ADD_FAILURE() << line;
-        }
-        return levels_;
-    }
-    GameObject* levels_ = nullptr;
+    AssaultBriefings() : MissionLevels("AssaultLevels") {}
 };
 
 // The first launcher below g (the soldier's rifle or rocket launcher), and whether its

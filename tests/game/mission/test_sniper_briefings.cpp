@@ -12,19 +12,13 @@
 #include <sstream>
 #include <string>
 
-#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/data/components.h"
-#include "engine/data/templates.h"
-#include "engine/physics/physics_world.h"
 #include "game/combat/damage/damage_manager.h"
 #include "game/combat/damage/vehicle_damage.h"
-#include "game/assets/assets.h"
 #include "game/combat/enemies/battlefield.h"
-#include "game/game.h"
 #include "game/mission/level.h"
 #include "game/mission/wave_handler.h"
+#include "tests/game/mission/levels_fixture.h"
 
 namespace mk::test {
 namespace {
@@ -116,31 +110,9 @@ const Briefing kBriefings[] = {
 };
 // clang-format on
 
-class SniperBriefings : public ::testing::Test {
+class SniperBriefings : public MissionLevels {
 protected:
-    Engine engine;
-    void SetUp() override {
-        Log::clear();
-        Log::setEcho(false);
-        AudioSystem::setForceSilent(true);
-        registerEngineComponents();
-        game::registerAll();
-        TemplateLibrary::of(engine).setContentDir(MK_CONTENT_DIR);
-        game::registerAssets(engine);
-        PhysicsWorld::of(engine);
-    }
-    void TearDown() override { Log::resetEcho(); }
-
-    /// The mission scene's levels as it builds them: every level inactive under "Levels".
-    GameObject* levels() {
-        if (!levels_) {
-            levels_ = Templates::instantiate(engine, "SniperLevels");
-            if (!levels_)
-                for (const std::string& line : Log::last(3)) ADD_FAILURE() << line;
-        }
-        return levels_;
-    }
-    GameObject* levels_ = nullptr;
+    SniperBriefings() : MissionLevels("SniperLevels") {}
 };
 
 // What one level holds, as built.
