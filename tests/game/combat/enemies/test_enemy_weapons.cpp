@@ -98,6 +98,42 @@ TEST_F(FireFight, NothingFiresOutsideGamePlayOrWhileTimeStands) {
     EXPECT_EQ(l->shotsFired(), before) << "a switched-off controller";
 }
 
+TEST_F(FireFight, AWindUpHoldsTheFirstShotBehindTheWarningEachTimeTheGunIsSwitchedOn) {
+    WeaponLauncher* l = shooter({0, 0, 0});
+    l->InfinityAmmo = true;
+    auto* c = l->gameObject().getComponent<WeaponController>();
+    GameObject* glint = engine.createObject("Warning", &l->gameObject());
+    glint->setActive(false);
+    c->WindUp = 1.f;
+    c->Warning = Ref<GameObject>(glint);
+    for (int round = 0; round < 2; ++round) {
+        c->setEnabled(false);
+        EXPECT_FALSE(glint->activeSelf()) << "round " << round << ": hidden while switched off";
+        const int before = l->shotsFired();
+        const double on = engine.time().time;
+        c->setEnabled(true);
+        double first = -1;
+        bool shownBefore = true;
+        for (int i = 0; i < 90 && first < 0; ++i) {
+            frame();
+            if (l->shotsFired() != before) first = engine.time().time;
+            else shownBefore = shownBefore && glint->activeSelf();
+        }
+        ASSERT_GT(first, 0) << "round " << round;
+        EXPECT_NEAR(first - on, 1.0, 0.05) << "round " << round << ": the first shot waits out the wind-up";
+        EXPECT_TRUE(shownBefore) << "round " << round << ": the glint shows until the first shot";
+        EXPECT_FALSE(glint->activeSelf()) << "round " << round << ": and goes with it";
+    }
+    c->WindUp = 0.f;
+    c->setEnabled(false);
+    c->setEnabled(true);
+    const int before = l->shotsFired();
+    frame();
+    EXPECT_FALSE(glint->activeSelf()) << "no wind-up, no glint";
+    run(0.25f);
+    EXPECT_GT(l->shotsFired(), before) << "no wind-up: it fires as its fire rate allows";
+}
+
 TEST_F(FireFight, ProjectilesAndFlashesAreReused) {
     WeaponLauncher* l = shooter({0, 0, 0});
     l->InfinityAmmo = true;
