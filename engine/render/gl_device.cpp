@@ -161,6 +161,9 @@ GlDevice::~GlDevice() {
     glDeleteVertexArrays(3, vaos);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTex) glDeleteTextures(1, &shadowTex);
+    if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+    GLuint rbos[] = {sceneColor, sceneDepth};
+    if (sceneColor) glDeleteRenderbuffers(2, rbos);
 }
 
 GLsizei GlDevice::bindMesh(const Mesh& m) {
@@ -253,6 +256,26 @@ void GlDevice::ensureShadowMap(int size) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlDevice::ensureSceneTarget(int w, int h) {
+    if (sceneFbo && sceneWidth == w && sceneHeight == h) return;
+    if (!sceneFbo) {
+        glGenFramebuffers(1, &sceneFbo);
+        glGenRenderbuffers(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+    }
+    sceneWidth = w;
+    sceneHeight = h;
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

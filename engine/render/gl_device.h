@@ -53,6 +53,8 @@ public:
     void streamVertices(const std::vector<StreamVertex>& v);
     /// Makes sure the shadow map exists at size×size texels.
     void ensureShadowMap(int size);
+    /// Makes sure the reduced-resolution scene target (colour and depth) exists at w×h.
+    void ensureSceneTarget(int w, int h);
 
     GlProgram mesh, shadow, sky, vertexColor, ui;
     GLuint instanceVbo = 0;
@@ -61,6 +63,8 @@ public:
     GLuint emptyVao = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneWidth = 0, sceneHeight = 0;
 
 private:
     size_t instanceCapacity_ = 0, streamCapacity_ = 0;

@@ -213,6 +213,8 @@ void Renderer::prepareList() {
     frame_->needsSort = false;
 }
 
+void Renderer::setResolutionScale(float s) { resolutionScale_ = std::clamp(s, 0.5f, 1.f); }
+
 void Renderer::render(Engine& engine) {
     auto t0 = std::chrono::steady_clock::now();
     const double cpu0 = threadCpuMs();
@@ -228,10 +230,31 @@ void Renderer::render(Engine& engine) {
     // The sun's shadow follows the main camera (or the first one).
     Camera* viewer = Camera::main();
     if (shadows_ && f.sun && f.sun->shadows && viewer && settings_.shadowMapSize > 0) renderShadowMap(*viewer);
+    // A reduced resolution draws the cameras into a smaller target, then stretches it over
+    // the window; the UI is drawn afterwards at full resolution.
+    const int sw = platform_.input().screenWidth(), sh = platform_.input().screenHeight();
+    const bool reduced = resolutionScale_ < 0.999f && sw > 0 && sh > 0;
+    viewScale_ = reduced ? resolutionScale_ : 1.f;
+    const int tw = std::max(1, static_cast<int>(std::lround(sw * viewScale_)));
+    const int th = std::max(1, static_cast<int>(std::lround(sh * viewScale_)));
+    if (reduced) {
+        device_->ensureSceneTarget(tw, th);
+        glBindFramebuffer(GL_FRAMEBUFFER, device_->sceneFbo);
+        glViewport(0, 0, tw, th);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     for (Camera* c : cams) {
         renderCamera(engine, *c);
         ++stats_.cameras;
     }
+    if (reduced) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, device_->sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, tw, th, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    viewScale_ = 1.f;
     stats_.submitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     stats_.submitCpuMs = threadCpuMs() - cpu0;
 }
@@ -337,8 +360,10 @@ void Renderer::setParts(GlProgram& prog, const PartGroup* group, int& cur, bool 
 void Renderer::renderCamera(Engine& engine, Camera& cam) {
     Rect px = cam.pixelRect();
     if (px.empty()) return;
-    const auto x = static_cast<GLint>(px.x), y = static_cast<GLint>(px.y);
-    const auto w = static_cast<GLsizei>(px.width), h = static_cast<GLsizei>(px.height);
+    const float k = viewScale_;
+    const auto x = static_cast<GLint>(std::lround(px.x * k)), y = static_cast<GLint>(std::lround(px.y * k));
+    const auto w = static_cast<GLsizei>(std::max(1L, std::lround(px.width * k)));
+    const auto h = static_cast<GLsizei>(std::max(1L, std::lround(px.height * k)));
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);

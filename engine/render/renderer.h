@@ -94,6 +94,10 @@ public:
     /// Off: no shadow pass at all and nothing receives a shadow.
     void setShadowsEnabled(bool on) { shadows_ = on; }
     bool shadowsEnabled() const { return shadows_; }
+    /// The 3D cameras draw at this fraction of the window's pixels (0.5..1), stretched to the
+    /// window at the end of the scene pass; the 2D UI keeps the full resolution.
+    void setResolutionScale(float s);
+    float resolutionScale() const { return resolutionScale_; }
 
     /// Writes the next presented frame to a PNG file (at the end of this frame's render phase).
     void requestScreenshot(std::filesystem::path file) { screenshotPath_ = std::move(file); }
@@ -147,6 +151,8 @@ private:
     bool batching_ = true;
     bool partGroups_ = true;
     bool shadows_ = true;
+    float resolutionScale_ = 1.f;
+    float viewScale_ = 1.f;  // the scale of the scene pass being drawn
     bool ownsContextMark_ = false;
     std::filesystem::path screenshotPath_;
     int screenshotFailures_ = 0;

@@ -98,6 +98,7 @@ const std::vector<OptionInfo>& PlayerOptions::table() {
         choice("reticleColor", "RETICLE COLOUR", {"classic", "white", "yellow", "cyan", "magenta"}, "classic"),
         choice("textSize", "TEXT SIZE", {"normal", "large"}, "normal"),
         flagOption("shadows", "SHADOWS", true),
+        numberOption("resolutionScale", "RESOLUTION SCALE", 0.5, 1.0, 0.05, 1.0),
         choice("fpsCap", "FRAME RATE CAP", {"30", "60"}, "60"),
         key("keyFire", "FIRE KEY", "space"),
         key("keyReload", "RELOAD KEY", "r"),
@@ -286,7 +287,10 @@ void PlayerOptions::applyToEngine(Engine& e) {
     const int fps = text("fpsCap") == "30" ? 30 : 60;
     e.time().targetFrameRate = fps;
     if (Platform* p = e.system<Platform>()) p->setTargetFrameRate(fps);
-    if (Renderer* r = e.system<Renderer>()) r->setShadowsEnabled(flag("shadows"));
+    if (Renderer* r = e.system<Renderer>()) {
+        r->setShadowsEnabled(flag("shadows"));
+        r->setResolutionScale(number("resolutionScale"));
+    }
     Text::setSizeStep(text("textSize") == "large" ? kLargeTextStep : 1.f);
 }
 

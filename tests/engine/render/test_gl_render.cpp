@@ -150,6 +150,36 @@ TEST_F(GlRender, CamerasCompositeByDepthWithViewportsClearFlagsAndCulling) {
     EXPECT_GT(r.r, 0.9f);
 }
 
+// The player's graphics choices: a reduced resolution still fills the window with the same
+// composition (viewports scaled with it), and shadows off skips the shadow pass.
+TEST_F(GlRender, AReducedResolutionFillsTheWindowAndShadowsOffDrawsNoShadow) {
+    open(320, 240);
+    if (IsSkipped() || HasFatalFailure()) return;
+    Camera* world = camera({0, 0, -5}, 0, CameraClearFlags::SolidColor, Color{1, 0, 0, 1});
+    box({-1.5f, 0, 0}, {1, 1, 1}, Color{0, 0, 1, 1});
+    Camera* pip = camera({0, 0, -50}, 2, CameraClearFlags::SolidColor, Color{0, 1, 0, 1});
+    pip->rect = {0, 0, 0.25f, 0.25f};
+    pip->cullingMask = 0;
+    renderer->setResolutionScale(0.5f);
+    frame();
+    const Vec3 blue = world->worldToScreenPoint({-1.5f, 0, 0});
+    EXPECT_GT(at(blue.x, blue.y).b, 0.9f) << "the box where it was";
+    EXPECT_GT(at(20, 20).g, 0.9f) << "the small viewport still in the lower-left quarter";
+    EXPECT_GT(at(300, 220).r, 0.9f) << "the far corner is covered";
+    EXPECT_GT(at(100, 20).r, 0.9f) << "beside the small viewport: the world camera";
+    renderer->setResolutionScale(1.f);
+
+    GameObject* sun = engine.createObject("Sun");
+    sun->transform().setRotation(Quat::euler(50, 30, 0));
+    sun->addComponent<Light>()->shadows = true;
+    frame();
+    EXPECT_GT(renderer->stats().shadowCasters, 0);
+    renderer->setShadowsEnabled(false);
+    frame();
+    EXPECT_EQ(renderer->stats().shadowCasters, 0);
+    EXPECT_EQ(renderer->stats().shadowDrawCalls, 0);
+}
+
 TEST_F(GlRender, BatchedAndPlainDrawsGiveTheSameImage) {
     open(320, 240);
     if (IsSkipped() || HasFatalFailure()) return;

@@ -12,6 +12,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/components.h"
+#include "engine/platform/platform.h"
+#include "engine/render/renderer.h"
 #include "engine/data/console.h"
 #include "game/core/options.h"
 #include "game/game.h"
@@ -158,6 +160,26 @@ TEST(OptionsAudio, AVolumeOfZeroSilencesItsGroupAtOnce) {
         EXPECT_FLOAT_EQ(audio.gainOf(*music), c.musicGain);
         EXPECT_FLOAT_EQ(audio.gainOf(*shot), c.shotGain);
     }
+}
+
+TEST(OptionsRenderer, GraphicsChoicesReachTheRendererAndTheFrameCap) {
+    registerEngineComponents();
+    game::registerAll();
+    Engine engine;
+    Renderer& r = Renderer::of(engine);
+    PlayerOptions& o = PlayerOptions::of(engine);
+    ASSERT_EQ(o.setFromText("shadows", "off"), "");
+    ASSERT_EQ(o.setFromText("resolutionScale", "0.5"), "");
+    ASSERT_EQ(o.setFromText("fpsCap", "30"), "");
+    engine.frame(1.f / 60);
+    EXPECT_FALSE(r.shadowsEnabled());
+    EXPECT_FLOAT_EQ(r.resolutionScale(), 0.5f);
+    EXPECT_EQ(Platform::of(engine).targetFrameRate(), 30);
+    o.resetAll();
+    engine.frame(1.f / 60);
+    EXPECT_TRUE(r.shadowsEnabled());
+    EXPECT_FLOAT_EQ(r.resolutionScale(), 1.f);
+    EXPECT_EQ(Platform::of(engine).targetFrameRate(), 60);
 }
 
 TEST(OptionsConsole, ReadsAndSetsOptions) {
