@@ -13,6 +13,7 @@
 #include "game/combat/bullet/as_bullet_hiter.h"
 #include "game/combat/bullet/as_sniper_kit.h"
 #include "game/combat/bullet/bullet_links.h"
+#include "game/combat/enemies/weapons/reuse_pool.h"
 
 namespace mk {
 
@@ -166,6 +167,7 @@ bool AS_Bullet::RayShoot(bool first) {
                      [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
 
     bool any = false;
+    ReusePool& pool = ReusePool::of(e);  // the hit effects come from it
     for (const Candidate& cand : candidates_) {
         if (hitcount >= HitCountMax || destroyed) break;
         const RaycastHit& h = hits_[cand.index];
@@ -180,8 +182,7 @@ bool AS_Bullet::RayShoot(bool first) {
         GameObject* flow = nullptr;
         float fxLife = 3.f, flowLife = 3.f;
         if (AS_BulletHiter* hiter = struck.getComponent<AS_BulletHiter>()) {
-            if (!hiter->ParticleHit.empty())
-                fx = Templates::instantiate(e, hiter->ParticleHit.name, h.point, struckRot);
+            if (!hiter->ParticleHit.empty()) fx = pool.take(hiter->ParticleHit.name, h.point, struckRot);
             if (!hiter->ParticleFlow.empty())
                 flow = Templates::instantiate(e, hiter->ParticleFlow.name, transform().position(),
                                               transform().rotation(), &gameObject());
@@ -190,7 +191,7 @@ bool AS_Bullet::RayShoot(bool first) {
             fxLife = hiter->ParticleLifeTime;
             flowLife = hiter->ParticleParticleFlowLifeTime;
         } else if (!ParticleHit.empty()) {
-            fx = Templates::instantiate(e, ParticleHit.name, h.point, struckRot);
+            fx = pool.take(ParticleHit.name, h.point, struckRot);
         }
 
         // Hit components and damage handlers may have removed things; the struck object
@@ -201,7 +202,7 @@ bool AS_Bullet::RayShoot(bool first) {
         if (fx) {
             if (h.normal.lengthSq() > 0.f) fx->transform().setRotation(along(h.normal));
             if (ParticleSticky) fx->setParent(&struck, true);
-            e.destroy(fx, fxLife);
+            pool.release(fx, fxLife);
         }
         if (flow) e.destroy(flow, flowLife);
 

@@ -10,6 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "game/combat/bullet/as_bullet.h"
+#include "game/combat/enemies/weapons/reuse_pool.h"
 #include "game/combat/rifle/fps_controller.h"
 #include "game/core/mission_seams.h"
 
@@ -99,9 +100,9 @@ void Gun::Shoot() {
             if (AS_Bullet* bullet = b->getComponent<AS_Bullet>()) bullet->launch();
             if (!MuzzleFX.empty() && MuzzlePoint) {
                 Transform* mp = MuzzlePoint.get();
-                if (GameObject* fx = Templates::instantiate(e, MuzzleFX.name, mp->position(),
-                                                            mp->rotation(), &mp->gameObject()))
-                    e.destroy(fx, 3.f);
+                ReusePool& pool = ReusePool::of(e);
+                if (GameObject* fx = pool.take(MuzzleFX.name, mp->position(), mp->rotation(), &mp->gameObject(), this))
+                    pool.release(fx, 3.f);
             }
         }
 
@@ -132,13 +133,14 @@ void Gun::ejectCase() {
     if (Shell.empty() || !ShellSpawn) return;
     Engine& e = gameObject().engine();
     Transform* sp = ShellSpawn.get();
-    GameObject* shell = Templates::instantiate(e, Shell.name, sp->position(), sp->rotation());
+    ReusePool& pool = ReusePool::of(e);
+    GameObject* shell = pool.take(Shell.name, sp->position(), sp->rotation(), nullptr, this);
     if (!shell) return;
     if (Rigidbody* rb = shell->getComponent<Rigidbody>()) {
         rb->addForce(sp->right() * 2.f, ForceMode::Impulse);
         rb->setAngularVelocity(e.random().insideUnitSphere() * 20.f);
     }
-    e.destroy(shell, 5.f);
+    pool.release(shell, 5.f);
 }
 
 void Gun::update() {

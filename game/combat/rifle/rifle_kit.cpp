@@ -119,6 +119,13 @@ void HitEffect::awake() {
     ps->play();
 }
 
+void HitEffect::reused() {
+    if (ParticleSystem* ps = gameObject().getComponent<ParticleSystem>()) {
+        ps->stop(true);
+        ps->play();
+    }
+}
+
 void ShellCase::awake() {
     static const std::shared_ptr<Mesh> mesh = MeshKit::cylinder(0.0045f, 0.045f, 8);
     static const std::shared_ptr<Material> brass = Material::create(Color{0.78f, 0.6f, 0.22f, 1});

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "game/combat/enemies/weapons/reuse_pool.h"
 
 namespace mk {
 
@@ -25,11 +26,13 @@ public:
     void awake() override;
 };
 
-class HitEffect : public Component {
+class HitEffect : public Component, public Reusable {
 public:
     std::string_view typeName() const override { return "HitEffect"; }
     std::string kind = "dust";    ///< "dust", "sparks", "blood" or "muzzle"
     void awake() override;
+    /// Handed out again by ReusePool: the burst plays anew.
+    void reused() override;
 };
 
 class ShellCase : public Component {

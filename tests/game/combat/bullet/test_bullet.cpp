@@ -12,11 +12,13 @@
 #include "engine/data/templates.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/primitive_colliders.h"
+#include "engine/anim/particle_system.h"
 #include "engine/physics/rigidbody.h"
 #include "game/combat/bullet/as_bullet.h"
 #include "game/combat/bullet/as_bullet_hiter.h"
 #include "game/combat/bullet/as_sniper_kit.h"
 #include "game/combat/bullet/bullet_links.h"
+#include "game/combat/enemies/weapons/reuse_pool.h"
 #include "game/game.h"
 
 namespace mk::test {
@@ -323,6 +325,47 @@ TEST(BulletEngines, ASecondEngineDoesNotFlyInTheFirstEnginesWind) {
     b->launch();
     EXPECT_EQ(b->WindSpeed, Vec3{});
     EXPECT_FALSE(AS_SniperKit::of(second).Environment);
+}
+
+// A hit effect is handed out again once its 3 s are over: the second shot's hit gets the same
+// effect back at its own point, bursting anew, and nothing new is built.
+TEST_F(BulletTest, ASecondHitReusesTheFirstHitsEffectAndItBurstsAnew) {
+    TemplateLibrary::of(engine).addSource(
+        "Puff", R"({"name": "Puff", "components": {"ParticleSystem": {}, "HitEffect": {"kind": "dust"}}})");
+    box("Wall", {0, 0, 30}, {20, 20, 0.5f}, false, "scene");
+    ReusePool& pool = ReusePool::of(engine);
+    auto shoot = [&](Vec3 dir) {
+        GameObject* g = engine.createObject("bullet");
+        g->setTag("bullet");
+        g->transform().setRotation(Quat::lookRotation(dir.normalized()));
+        g->addComponent<Rigidbody>()->setUseGravity(false);
+        auto* b = g->addComponent<AS_Bullet>();
+        b->ParticleHit = TemplateRef{"Puff"};
+        PhysicsWorld::of(engine).syncTransforms();
+        b->launch();
+        run(0.1f);
+        GameObject* fx = nullptr;
+        engine.forEachRoot([&](GameObject& r) {
+            if (r.name() == "Puff" && pool.inUse(&r)) fx = &r;
+        });
+        return fx;
+    };
+    GameObject* first = shoot({0, 0, 1});
+    ASSERT_NE(first, nullptr);
+    const int burst = first->getComponent<ParticleSystem>()->particleCount();
+    EXPECT_GT(burst, 0);
+    EXPECT_NEAR(first->transform().position().z, 29.75f, 0.3f);
+    run(3.5f);
+    EXPECT_FALSE(pool.inUse(first)) << "retired after its 3 s";
+    EXPECT_EQ(first->getComponent<ParticleSystem>()->particleCount(), 0);
+
+    const size_t built = pool.built();
+    GameObject* second = shoot({0.2f, 0, 1});
+    EXPECT_EQ(second, first) << "the same effect, handed out again";
+    EXPECT_EQ(pool.built(), built);
+    ASSERT_NE(second, nullptr);
+    EXPECT_GT(second->getComponent<ParticleSystem>()->particleCount(), 0) << "a new burst";
+    EXPECT_NEAR(second->transform().position().x, 0.2f * 29.75f, 0.3f) << "at the new hit";
 }
 
 }  // namespace
