@@ -402,12 +402,14 @@ TEST_F(RifleScene, TheReticleTakesThePlayersColourAndClassicGivesTheScopeBack) {
 }
 
 }  // namespace
-TEST_F(RifleScene, TheHintHandsKeepClearOfTheScopeReadings) {
-    // At 4:3 "DRAG TO LOOK" ran into the readings' corner beside the scope.
+TEST_F(RifleScene, TheHintHandsKeepClearOfTheScopeReadingsAndTheZoomSlider) {
+    // At 4:3 "DRAG TO LOOK" ran into the readings' corner beside the scope, and "SLIDE TO ZOOM"
+    // ran over the zoom slider it points at.
     ASSERT_TRUE(start("GameSniper", "sniper", 1));
     auto* hints = engine.findObjectOfType<HowToPlayScript>();
     GameObject* readings = engine.findByPath("/Canvas/Hud/ZoomFocusSign/Readings");
-    ASSERT_TRUE(hints && readings);
+    GameObject* zoom = engine.findByPath("/Canvas/Hud/ZoomingSlider");
+    ASSERT_TRUE(hints && readings && zoom);
     const Canvas* canvas = engine.findByPath("/Canvas")->getComponent<Canvas>();
     for (auto [w, h] : {std::pair{1024, 768}, std::pair{2048, 1536}, std::pair{1280, 720}, std::pair{1560, 720},
                         std::pair{2340, 1080}}) {
@@ -416,8 +418,9 @@ TEST_F(RifleScene, TheHintHandsKeepClearOfTheScopeReadings) {
         for (auto* hand : {&hints->hand1, &hints->hand2, &hints->hand3}) (*hand)->setActive(true);
         engine.frame(1.f / 30.f);
         const float gap = 24.f * canvas->scaleFactor();  // canvas units of clear space
-        Rect plate = readings->getComponent<RectTransform>()->screenRect();
-        plate = {plate.x - gap, plate.y - gap, plate.width + 2 * gap, plate.height + 2 * gap};
+        auto around = [gap](Rect r) { return Rect{r.x - gap, r.y - gap, r.width + 2 * gap, r.height + 2 * gap}; };
+        const Rect plate = around(readings->getComponent<RectTransform>()->screenRect());
+        const Rect slider = around(zoom->getComponent<RectTransform>()->screenRect());
         for (auto* hand : {&hints->hand1, &hints->hand2, &hints->hand3}) {
             GameObject* g = hand->get();
             const Rect art = g->getComponent<RectTransform>()->screenRect();
@@ -426,6 +429,7 @@ TEST_F(RifleScene, TheHintHandsKeepClearOfTheScopeReadings) {
             EXPECT_FALSE(ink.empty()) << label->text;
             EXPECT_TRUE(Rect::intersect(art, plate).empty()) << w << "x" << h << " " << g->name();
             EXPECT_TRUE(Rect::intersect(ink, plate).empty()) << w << "x" << h << " " << label->text;
+            EXPECT_TRUE(Rect::intersect(ink, slider).empty()) << w << "x" << h << " " << label->text << " on the zoom slider";
         }
     }
 }
