@@ -233,6 +233,10 @@ void Gun::cycle(Animation& anim) {
             }
             anim.setClip(ReloadPose);
             anim.crossFade(ReloadPose, 0.5f, PlayMode::StopAll);
+            // The reload drops the scope: its overlay goes too, or the wide view and the
+            // rifle's reload show through the scope's ring.
+            if (Zooming)
+                if (MissionHud* hud = MissionHud::current(); hud && hud->scopeOverlay()) hud->scopeOverlay()->setActive(false);
             Zooming = false;
             gunState = 4;
             playSound(SoundReloadStart);

@@ -311,6 +311,24 @@ TEST_F(RifleScene, TheBoltRollsTheScopedViewOnlyWhileEnemiesRemain) {
     }
 }
 
+TEST_F(RifleScene, AReloadTakesTheScopeDownWithItsOverlay) {
+    // The reload dropped the zoom but left the scope's ring over the wide view and the rifle.
+    ASSERT_TRUE(start("GameSniper", "sniper", 1));
+    Gun* gun = engine.findObjectOfType<GunHanddle>()->activeGun();
+    GameObject* overlay = MissionHud::current()->scopeOverlay();
+    Camera* rifleView = gun->FPSmotor->GunView.get();
+    ASSERT_TRUE(overlay && rifleView);
+    GamePlayUI::current()->ZoomSlider->setValue(2);
+    run(0.5f);
+    ASSERT_TRUE(gun->Zooming && overlay->activeSelf());
+    EXPECT_FALSE(rifleView->enabled()) << "the rifle is hidden while scoped";
+    gun->Reload();
+    run(0.5f);
+    EXPECT_FALSE(gun->Zooming);
+    EXPECT_FALSE(overlay->activeSelf()) << "the scope's overlay stays up after the reload dropped the zoom";
+    EXPECT_TRUE(rifleView->enabled());
+}
+
 TEST_F(RifleScene, TheScopeReadsTheWindAndTheRangeUnderTheCrosshair) {
     // The labels: strength and the way the wind carries the bullet across or along the view.
     struct Wind {
