@@ -9,6 +9,7 @@
 #include "engine/data/templates.h"
 #include "game/combat/bullet/as_bullet.h"
 #include "game/combat/bullet/bullet_links.h"
+#include "game/combat/enemies/weapons/reuse_pool.h"
 #include "game/core/canvas_popup.h"
 
 namespace mk {
@@ -38,6 +39,14 @@ void AS_BulletHiter::awake() {
             return;
         }
     RootObject = Ref<GameObject>(gameObject().root());
+}
+
+void AS_BulletHiter::start() {
+    // One more for each zone that shows it, up to a few: hits seldom come closer together.
+    constexpr size_t kEffectsReady = 4;
+    if (ParticleHit.empty()) return;
+    ReusePool& pool = ReusePool::of(gameObject().engine());
+    pool.reserve(ParticleHit.name, std::min(pool.count(ParticleHit.name) + 1, kEffectsReady));
 }
 
 void AS_BulletHiter::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
@@ -86,6 +95,7 @@ BulletDamageReceiver* Hit_Body::receiver() const {
 }
 
 void Hit_Body::start() {
+    AS_BulletHiter::start();
     if (!receiver()) {
         Component* c = nullptr;
         if (findDamageReceiver(RootObject.get(), &c)) damageManage = Ref<Component>(c);
@@ -101,6 +111,7 @@ BulletDamageReceiver* Hit_Head::receiver() const {
 }
 
 void Hit_Head::start() {
+    AS_BulletHiter::start();
     if (!receiver()) {
         Component* c = nullptr;
         if (findDamageReceiver(RootObject.get(), &c)) damageManage = Ref<Component>(c);

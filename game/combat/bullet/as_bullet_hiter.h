@@ -46,6 +46,8 @@ public:
     virtual void OnHit(const RaycastHit& hit, AS_Bullet& bullet);
 
     void awake() override;
+    /// Has a few of its hit effects made while the mission loads (ReusePool).
+    void start() override;
 
     /// Plays one of Sounds at point from a new "SoundHit" object (removed after 3 s).
     void playHitSound(Vec3 point) const;

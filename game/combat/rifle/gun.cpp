@@ -33,6 +33,10 @@ void Gun::start() {
     audio_ = Ref<AudioSource>(gameObject().getComponent<AudioSource>());
     if (Camera* c = camera()) fovTemp = c->fieldOfView;
     if (AmmoIn > 1) AmmoIn = 1;
+    // Flashes (3 s each) and cases (5 s each) for a few shots in a row, made before the first.
+    ReusePool& pool = ReusePool::of(gameObject().engine());
+    if (!MuzzleFX.empty()) pool.reserve(MuzzleFX.name, 3, this);
+    if (!Shell.empty()) pool.reserve(Shell.name, 4, this);
 }
 
 void Gun::SetActive(bool active) {

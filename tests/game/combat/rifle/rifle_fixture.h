@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/combat/enemies/weapons/reuse_pool.h"
 #include "engine/anim/animation.h"
 #include "engine/core/engine.h"
 #include "engine/data/components.h"
@@ -98,7 +99,13 @@ protected:
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) frame();
     }
-    int shells() { return static_cast<int>(engine.findAllWithTag("Shell").size()); }
+    /// Cases in play (the pool's resting ones wait out of the world).
+    int shells() {
+        const ReusePool& pool = ReusePool::of(engine);
+        int n = 0;
+        for (GameObject* g : engine.findAllWithTag("Shell")) n += !pool.holds(g) || pool.inUse(g);
+        return n;
+    }
 
     Engine engine;
     TemplateLibrary* lib = nullptr;
