@@ -20,7 +20,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LEVELS = os.path.join(ROOT, "content", "templates", "levels")
 
 # mission: (idle, shooters, hiding (of the shooters), walkShooters, walkers, rockets, cars, layout)
-# Read from the briefings: "shooters", "shooting", "attacking" soldiers shoot from where they
+# A layout is one of AssaultGround's, or a place of the Sniper campaign (Battlefield) where it
+# fits the close fight: "fields" (the farmland, fought over in the open strip between the crops
+# and the farm buildings). Read from the briefings: "shooters", "shooting", "attacking" soldiers shoot from where they
 # stand, a share of them from firing positions they glide into; "idle shooting" ones all stand;
 # "idle" soldiers (not shooting) stand guard; "walking" ones patrol.
 MISSIONS = {
@@ -56,7 +58,7 @@ MISSIONS = {
     30: (0, 5, 0, 2, 0, 0, 2, "checkpoint"),
     31: (2, 10, 0, 0, 0, 4, 0, "hillside"),
     32: (0, 6, 0, 2, 0, 0, 2, "streets"),
-    33: (0, 14, 0, 2, 0, 0, 0, "compound"),
+    33: (0, 14, 0, 2, 0, 0, 0, "fields"),
     34: (0, 9, 0, 2, 0, 0, 1, "checkpoint"),
     35: (0, 7, 0, 1, 0, 0, 1, "hillside"),
     36: (2, 11, 0, 0, 0, 3, 0, "streets"),
@@ -71,8 +73,10 @@ AREA = {
     "streets": (-11, 11, -8, 40),
     "checkpoint": (-20, 20, -10, 30),
     "hillside": (-30, 30, -6, 40),
+    "fields": (-13, 11, -28, 34),
 }
 KEEP_OUT = {
+    "fields": [(-62, -16, -42, -2), (12, 58, -10, -6)],
     "compound": [(-16, -8, -4.5, 0.5), (8, 16, -4.5, 0.5), (-4, 4, 10, 14.5), (-27, -19, 5.5, 11),
                  (17, 24, 11.5, 17), (24, 29.5, 2, 7.5), (27, 35, -14, -6)],
     "streets": [(-8, 0, -6.5, -1.5), (2, 10, 7.5, 12.5), (-10, -2, 19.5, 24.5), (4, 10, 26, 34),
@@ -87,6 +91,7 @@ KEEP_OUT = {
 # Tall things (buildings, towers, the yard's side walls, ruins) that hide a soldier from the
 # post: no soldier stands where the line from the post to him crosses one. (x0, x1, z0, z1)
 TALL = {
+    "fields": [(-34, -18, 14, 30), (12, 36, 20, 40), (-43, -37, 37, 43), (41, 47, -33, -27)],
     "compound": [(-30, -14, 26, 38), (14, 30, 26, 38), (28, 34, -13, -7), (-34, -28, 35, 41), (-36, -34, -14, 42),
                  (34, 36, -14, 42)],
     "streets": [(-27, -15, -8, 70), (15, 27, -8, 70)],
@@ -96,12 +101,14 @@ TALL = {
 # Cover a hiding soldier glides behind: (post x, post z) just north of a low prop (sandbags,
 # barriers, crates, rocks), so he shows over it to the post.
 COVER = {
+    "fields": [(14, -5.5), (21, -5.5), (28, -5.5)],
     "compound": [(-12, 0.5), (12, 0.5), (0, 14.5), (-24, 10.5), (20, 16.5), (-9, -11.5), (9, -11.5)],
     "streets": [(-4, -1.5), (6, 12.5), (-6, 24.5), (7, 33.5), (10, -7.5)],
     "checkpoint": [(-3, 2.5), (3, 2.5), (9, -3.5), (-8, 18.5), (7, 32.5), (-16, 24.5), (16, 4.5)],
     "hillside": [(-8, 14.5), (9, 26.5), (-14, 32.5), (12, 10.5), (-6, 30.5), (18, 14.5)],
 }
 SLOPE = 0.22
+SNIPER_PLACES = {"fields"}  # built by Battlefield
 
 
 def ramp(layout, z):
@@ -297,8 +304,10 @@ def build(n):
             % (n, layout, post, ", ".join("%d %s" % (v, k) for k, v in sorted(kinds.items())), len(groups),
                "" if len(groups) == 1 else "s"))
     children = [
-        {"name": "World", "components": {"AssaultGround": {
-            "layout": layout, "seed": n, "post": post, "wind": [round(0.1 + 0.02 * n, 2), 0, 0.05]}}},
+        {"name": "World", "components": {
+            ("Battlefield" if layout in SNIPER_PLACES else "AssaultGround"): {
+                ("kind" if layout in SNIPER_PLACES else "layout"): layout, "seed": n, "post": post,
+                "wind": [round(0.1 + 0.02 * n, 2), 0, 0.05]}}},
         {"name": "PlayerSpawningPoint", "_note": "moved onto the post by the ground",
          "transform": {"position": [0, 10, -post], "rotation": [0, 0, 0]}},
     ]

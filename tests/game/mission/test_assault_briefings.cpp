@@ -17,6 +17,7 @@
 #include "game/combat/damage/damage_manager.h"
 #include "game/combat/damage/vehicle_damage.h"
 #include "game/combat/enemies/assault_ground.h"
+#include "game/combat/enemies/battlefield.h"
 #include "game/combat/enemies/enemy.h"
 #include "game/combat/enemies/weapons/shooter_links.h"
 #include "game/combat/enemies/weapons/weapon_controller.h"
@@ -146,8 +147,11 @@ Holds inspect(GameObject& lv, int mission) {
     Holds h;
     std::ostringstream bad;
     if (auto* l = lv.getComponent<Level>()) h.total = l->TotalEnemies;
-    if (GameObject* w = lv.findChild("World"))
+    // Its ground: one of the Assault layouts, or a place of the Sniper campaign.
+    if (GameObject* w = lv.findChild("World")) {
         if (auto* g = w->getComponent<AssaultGround>()) h.post = g->post;
+        if (auto* b = w->getComponent<Battlefield>()) h.post = b->post;
+    }
     GameObject* enemies = lv.findChild("Enemies");
     GameObject* posts = lv.findChild("Posts");
     std::set<const GameObject*> waiting;  // enemies that start inactive
