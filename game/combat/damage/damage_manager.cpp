@@ -101,7 +101,14 @@ void DamageManager::alertOthers() {
     GameObject* group = gameObject().engine().findWithTag("EnemiesGroup");
     GameObject* enemies = group ? group->findChild("Enemies") : nullptr;
     if (!enemies) return;
-    for (Enemy* e : enemies->getComponentsInChildren<Enemy>()) e->state = 0;
+    // The soldiers in play (the dead one is already off), walked in place: no list is built
+    // on the frame of a kill.
+    auto run = [](auto& self, GameObject& g) -> void {
+        if (!g.activeInHierarchy()) return;
+        g.forEachComponent<Enemy>([](Enemy* e) { e->state = 0; });
+        for (int i = 0; i < g.childCount(); ++i) self(self, *g.child(i));
+    };
+    run(run, *enemies);
 }
 
 void DamageManager::AfterDead(int32_t suffix) {
