@@ -1,5 +1,7 @@
 #include "game/combat/bullet/bullet_trail.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/render/line_renderer.h"
 
@@ -17,6 +19,10 @@ void BulletTrail::start() {
     lr->endWidth = 0.f;
     lr->startColor = HeadColor;
     lr->endColor = TailColor;
+    // Room for the whole streak (a point each 5 cm) now, so the flight itself never grows it.
+    const size_t room = static_cast<size_t>(std::max(Length, 0.f) / 0.05f) + 4;
+    points_.reserve(room);
+    lr->positions.reserve(room);
     points_.assign(1, transform().position());
     lr->positions = points_;
 }
