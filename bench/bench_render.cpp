@@ -1,7 +1,9 @@
 // A frame of 5,000 mesh objects at 1280x720: CPU time to submit the frame (culling, batching,
 // GL calls) and frames per second, with and without batching of identical meshes (instancing).
-// Then the Sniper mission 1 view as the player first sees it: the renderer's figures (what the
-// `render` console query answers). Aim: at most 60 draw calls for the mission view.
+// Then the Sniper mission 1 view as the player first sees it, through the scope at a soldier,
+// and at his dead body: the renderer's figures (what the `render` console query answers) with
+// each soldier's parts joined into one draw and with every part alone, and how many pixels of
+// the same still frame differ between the two. Aim: at most 60 draw calls for the mission view.
 // Needs a display (run under xvfb-run for Mesa's software renderer); prints figures only.
 #include <algorithm>
 #include <chrono>
@@ -11,12 +13,15 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/data/console.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_kit.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
+#include "game/combat/rifle/combat_console.h"
+#include "game/combat/rifle/fps_controller.h"
 #include "game/game.h"
 #include "game/mission/direct_start.h"
 
@@ -85,7 +90,45 @@ Result run(bool batching, bool moving, bool boxesOnly, int objects) {
     return {submit[submit.size() / 2], cpu[cpu.size() / 2], gather[gather.size() / 2], frames / seconds, renderer.stats().drawCalls, renderer.stats().objects};
 }
 
-// The mission view after two seconds, as the player first sees it.
+// Plays console lines (as a --script would) until they are done, a frame of 1/60 s at a time.
+void play(mk::Engine& engine, const std::vector<std::string>& lines) {
+    mk::Console console(engine, [](const std::string&) {});
+    console.pushLines(lines);
+    console.endOfInput();
+    for (int i = 0; i < 60 * 30 && console.betweenFrames(); ++i) engine.frame(1.f / 60);
+}
+
+// The same still frame (no time passes) with each soldier's parts joined into one draw, and
+// with every part drawn alone: the figures of both, and how many pixels differ.
+void compareStill(mk::Engine& engine, mk::Renderer& renderer, const char* view) {
+    // The scope's sway moves the view every frame, even one without time: hold it still.
+    mk::FPSController* look = mk::playerLookController(engine);
+    if (look) look->setEnabled(false);
+    std::vector<uint8_t> image[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool joined = pass == 0;
+        renderer.setPartGroups(joined);
+        engine.frame(0);
+        renderer.requestCapture();
+        engine.frame(0);
+        int w = 0, h = 0;
+        image[pass] = renderer.captured(w, h);
+        const mk::RenderStats& s = renderer.stats();
+        std::printf("%s, %s: %d draw calls (aim: at most 60), %lld triangles, %d objects; "
+                    "shadow pass: %d casters in %d draw calls\n",
+                    view, joined ? "parts joined" : "parts alone ", s.drawCalls, s.triangles, s.objects,
+                    s.shadowCasters, s.shadowDrawCalls);
+    }
+    renderer.setPartGroups(true);
+    if (look) look->setEnabled(true);
+    size_t differing = 0;
+    for (size_t i = 0; i + 3 < image[0].size() && image[0].size() == image[1].size(); i += 4)
+        differing += image[0][i] != image[1][i] || image[0][i + 1] != image[1][i + 1] || image[0][i + 2] != image[1][i + 2];
+    std::printf("  pixels that differ between the two: %zu of %zu\n", differing, image[0].size() / 4);
+}
+
+// The Sniper mission 1 view after two seconds, as the player first sees it; then through the
+// scope at a soldier; then at his dead body after a shot.
 void missionView() {
     mk::Engine engine;
     mk::WindowOptions w;
@@ -103,27 +146,12 @@ void missionView() {
     }
     engine.scenes().loadNow(engine.scenes().buildIndexOf("GameSniper"));
     for (int i = 0; i < 120; ++i) engine.frame(1.f / 60);
-    // The same still frame (no time passes) with each soldier's parts joined into one draw, and
-    // with every part drawn alone: the figures of both, and how many pixels differ.
-    std::vector<uint8_t> image[2];
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool joined = pass == 0;
-        renderer.setPartGroups(joined);
-        engine.frame(0);
-        renderer.requestCapture();
-        engine.frame(0);
-        int w = 0, h = 0;
-        image[pass] = renderer.captured(w, h);
-        const mk::RenderStats& s = renderer.stats();
-        std::printf("Sniper mission 1 view, 1280x720, %s: %d draw calls (aim: at most 60), %lld triangles, "
-                    "%d objects; shadow pass: %d casters in %d draw calls\n",
-                    joined ? "soldiers' parts joined" : "every part alone  ", s.drawCalls, s.triangles, s.objects,
-                    s.shadowCasters, s.shadowDrawCalls);
-    }
-    size_t differing = 0;
-    for (size_t i = 0; i + 3 < image[0].size() && image[0].size() == image[1].size(); i += 4)
-        differing += image[0][i] != image[1][i] || image[0][i + 1] != image[1][i + 1] || image[0][i + 2] != image[1][i + 2];
-    std::printf("pixels that differ between the two: %zu of %zu\n", differing, image[0].size() / 4);
+    compareStill(engine, renderer, "Sniper mission 1 view, 1280x720");
+    const std::string chest = "\"Levels/Level 1/Enemies/Soldier1/Hips/Spine/Chest\"";
+    play(engine, {"key e", "wait 0.3", "key e", "wait 0.3", "key e", "wait 0.5", "aim " + chest, "wait 3"});
+    compareStill(engine, renderer, "through the scope at a soldier");
+    play(engine, {"shoot", "wait 5"});
+    compareStill(engine, renderer, "his dead body, 5 s after the shot");
 }
 
 }  // namespace
