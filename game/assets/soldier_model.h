@@ -1,7 +1,7 @@
 #pragma once
 /// The humanoid soldier: a hierarchy of bone objects, each carrying the mesh of its body part,
 /// in the proportions of a 1.8 m man (top of the helmet about 1.85 m), facing +Z with the
-/// feet's soles at the root's origin.
+/// feet's soles at the root's origin. The root's PartGroup draws every part in one call.
 ///
 ///   Soldier (root)
 ///     Hips

@@ -3,7 +3,8 @@
 /// bone hierarchy (Hips, Spine, Chest, Neck, Head, arms, legs, each with the mesh of its body
 /// part) directly under its own object, gives the object's Animation the skeleton's clips
 /// ("Idle", "Walk", "Run", "ShootStraight") and moves the hit-zone objects of the template onto
-/// the bones they guard, so the zones follow the animated body.
+/// the bones they guard, so the zones follow the animated body. A PartGroup on the object draws
+/// the body's parts in one call.
 ///
 /// Template data, for example:
 ///   "EnemyModel": {"look": "desert", "HeadZone": "HeadZone", "BodyZone": "BodyZone"}
