@@ -84,7 +84,8 @@ void PartGroup::gather() {
         std::shared_ptr<Mesh> mesh;
         Seen key;
     };
-    std::vector<Candidate> all;
+    static std::vector<Candidate> all;  // scratch kept between calls (main thread only)
+    all.clear();
     auto visit = [&](GameObject& g) {
         MeshRenderer* r = g.getComponent<MeshRenderer>();
         const MeshFilter* f = g.getComponent<MeshFilter>();
@@ -108,8 +109,12 @@ void PartGroup::gather() {
         for (const Candidate& c : all) n += sameKey(c.key, all[i].key);
         if (n > bestCount) best = i, bestCount = n;
     }
-    if (bestCount < 2) return;
-    std::vector<std::shared_ptr<Mesh>> meshes;
+    if (bestCount < 2) {
+        all.clear();
+        return;
+    }
+    static std::vector<std::shared_ptr<Mesh>> meshes;
+    meshes.clear();
     const Seen key = all[best].key;
     for (const Candidate& c : all) {
         if (!sameKey(c.key, key) || members_.size() == kMaxParts) continue;
@@ -119,6 +124,8 @@ void PartGroup::gather() {
         c.renderer->group_ = this;
     }
     mesh_ = join(meshes);
+    meshes.clear();
+    all.clear();
 }
 
 bool PartGroup::stillValid() const {

@@ -3,12 +3,21 @@
 #include <algorithm>
 
 #include "engine/render/camera.h"
+#include "engine/core/game_object.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/part_group.h"
 #include "engine/render/renderer.h"
 
 namespace mk {
 
 namespace {
+// True when r belongs, or may now belong, to a part group: one sits on its object or above.
+bool underPartGroup(const MeshRenderer& r) {
+    for (const GameObject* g = &r.gameObject(); g; g = g->parent())
+        if (g->getComponent<PartGroup>()) return true;
+    return false;
+}
+
 template <class T>
 void eraseOne(std::vector<T*>& v, T* p) {
     auto it = std::find(v.begin(), v.end(), p);
@@ -35,6 +44,7 @@ void RenderWorld::add(MeshRenderer& r) {
     r.worldIndex_ = renderers_.size();
     renderers_.push_back(&r);
     renderersDirty = true;
+    if (underPartGroup(r)) groupsDirty = true;
 }
 
 void RenderWorld::remove(MeshRenderer& r) {
@@ -50,6 +60,7 @@ void RenderWorld::remove(MeshRenderer& r) {
     renderers_.pop_back();
     r.worldIndex_ = SIZE_MAX;
     renderersDirty = true;
+    if (r.group_ || underPartGroup(r)) groupsDirty = true;
 }
 
 void RenderWorld::add(Light& l) { lights_.push_back(&l); }
@@ -58,11 +69,11 @@ void RenderWorld::add(LineRenderer& l) { lines_.push_back(&l); }
 void RenderWorld::remove(LineRenderer& l) { eraseOne(lines_, &l); }
 void RenderWorld::add(PartGroup& g) {
     groups_.push_back(&g);
-    renderersDirty = true;
+    groupsDirty = true;
 }
 void RenderWorld::remove(PartGroup& g) {
     eraseOne(groups_, &g);
-    renderersDirty = true;
+    groupsDirty = true;
 }
 
 }  // namespace mk

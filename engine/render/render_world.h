@@ -43,6 +43,9 @@ public:
 
     /// Set when the renderer list changed (the renderer re-sorts it before drawing).
     bool renderersDirty = true;
+    /// Set when a part group, or a mesh renderer at or below one, came or went (the groups
+    /// gather their parts again before drawing).
+    bool groupsDirty = true;
     uint64_t nextCameraSerial() { return ++cameraSerial_; }
 
 private:

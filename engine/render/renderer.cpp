@@ -185,10 +185,13 @@ void Renderer::beginFrame(Engine&) {
     ui_.setScreenSize(platform_.input().screenWidth(), platform_.input().screenHeight());
 }
 
-void Renderer::sceneChanged(Engine&) { world_.renderersDirty = true; }
+void Renderer::sceneChanged(Engine&) {
+    world_.renderersDirty = true;
+    world_.groupsDirty = true;
+}
 
 void Renderer::setPartGroups(bool on) {
-    if (on != partGroups_) world_.renderersDirty = true;
+    if (on != partGroups_) world_.groupsDirty = true;
     partGroups_ = on;
 }
 
@@ -196,14 +199,15 @@ void Renderer::prepareList() {
     // Keeping the list in key order makes equal keys neighbours, so batches fall out of a
     // single walk. It is re-sorted only when it changed or a key was seen out of order.
     auto& list = world_.meshRenderersForSorting();
-    // Part groups gather their parts again whenever the renderer list changed, or a part's mesh
-    // or drawing key did.
+    // Part groups gather their parts again whenever a renderer at or below one came or went, or
+    // a part's mesh or drawing key changed.
     for (PartGroup* g : world_.partGroups())
         if (!partGroups_) {
             if (g->partCount()) g->release();
-        } else if (world_.renderersDirty || !g->stillValid()) {
+        } else if (world_.groupsDirty || !g->stillValid()) {
             g->gather();
         }
+    world_.groupsDirty = false;
     if (!world_.renderersDirty && !frame_->needsSort) return;
     std::stable_sort(list.begin(), list.end(), [](MeshRenderer* a, MeshRenderer* b) {
         return keyOf(*a, a->mesh()) < keyOf(*b, b->mesh());
