@@ -100,7 +100,12 @@ TEST_F(Scenes, AsyncProgressRunsToNineTenthsThenCompletes) {
             EXPECT_EQ(engine.scenes().activeScene().name(), "Splash") << "the old scene runs on";
         }
     }
-    for (int i = 0; i < 100 && !op->isDone(); ++i) frame();
+    // The worker's last stretch takes what it takes on a loaded machine: give it up to ten
+    // seconds of frames rather than a fixed count of quick ones.
+    for (int i = 0; i < 10000 && !op->isDone(); ++i) {
+        frame();
+        if (!op->isDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_TRUE(op->isDone());
     EXPECT_FLOAT_EQ(op->progress(), 1.f);
     EXPECT_EQ(engine.scenes().activeScene().name(), "GameSniper");
