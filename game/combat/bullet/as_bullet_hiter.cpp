@@ -41,12 +41,20 @@ void AS_BulletHiter::awake() {
     RootObject = Ref<GameObject>(gameObject().root());
 }
 
+namespace {
+constexpr const char* kSoundHit = "effects/SoundHit";
+}  // namespace
+
 void AS_BulletHiter::start() {
     // One more for each zone that shows it, up to a few: hits seldom come closer together.
     constexpr size_t kEffectsReady = 4;
-    if (ParticleHit.empty()) return;
     ReusePool& pool = ReusePool::of(gameObject().engine());
-    pool.reserve(ParticleHit.name, std::min(pool.count(ParticleHit.name) + 1, kEffectsReady));
+    if (!ParticleHit.empty())
+        pool.reserve(ParticleHit.name, std::min(pool.count(ParticleHit.name) + 1, kEffectsReady));
+    if (!Sounds.empty()) {
+        const void* key = Sounds.front().get();
+        pool.reserve(kSoundHit, std::min(pool.count(kSoundHit, key) + 1, kEffectsReady), key);
+    }
 }
 
 void AS_BulletHiter::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
@@ -62,14 +70,27 @@ void AS_BulletHiter::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
 void AS_BulletHiter::playHitSound(Vec3 point) const {
     if (Sounds.empty()) return;
     Engine& e = gameObject().engine();
-    GameObject* g = e.createObject("SoundHit");
-    g->transform().setPosition(point);
-    auto* src = g->addComponent<AudioSource>();
-    src->playOnAwake = false;
-    auto* s = g->addComponent<AS_SoundOnHit>();
+    // Kept apart by their first sound: a player handed out again already holds these sounds.
+    ReusePool& pool = ReusePool::of(e);
+    const size_t built = pool.built();
+    GameObject* g = pool.take(kSoundHit, point, Quat::identity(), nullptr, Sounds.front().get());
+    if (!g) {
+        // No template library with the game's content (a bare test scene): a player of its own.
+        g = e.createObject("SoundHit");
+        g->transform().setPosition(point);
+        g->addComponent<AudioSource>()->playOnAwake = false;
+        g->addComponent<AS_SoundOnHit>();
+    }
+    auto* s = g->getComponent<AS_SoundOnHit>();
+    AudioSource* src = g->getComponent<AudioSource>();
+    if (!s || !src) {
+        pool.release(g);
+        return;
+    }
     s->audiosource = Ref<AudioSource>(src);
     s->Sounds = Sounds;
-    e.destroy(g, 3.f);
+    if (pool.holds(g) && pool.built() == built) s->start();  // a new one plays on its first run
+    pool.release(g, 3.f);
 }
 
 namespace {
@@ -138,6 +159,10 @@ void AS_SoundOnHit::start() {
         a->volume = 1.f;
         a->play();
     }
+}
+
+void AS_SoundOnHit::rest() {
+    if (AudioSource* a = audiosource.get()) a->stop();
 }
 
 void AS_SoundOnHit::update() {

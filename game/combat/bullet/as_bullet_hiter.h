@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/combat/enemies/weapons/reuse_pool.h"
 #include "engine/core/ref.h"
 #include "engine/data/field_codec.h"
 #include "engine/physics/physics_types.h"
@@ -49,7 +50,8 @@ public:
     /// Has a few of its hit effects made while the mission loads (ReusePool).
     void start() override;
 
-    /// Plays one of Sounds at point from a new "SoundHit" object (removed after 3 s).
+    /// Plays one of Sounds at point from a "SoundHit" object of the reuse pool (retired after
+    /// 3 s; the template effects/SoundHit).
     void playHitSound(Vec3 point) const;
 };
 
@@ -95,13 +97,16 @@ public:
 
 /// A hit sound's player, created at run time: plays one of Sounds once at full volume and keeps
 /// its pitch at the time scale (so sounds slow down with the bullet camera).
-class AS_SoundOnHit : public Component {
+class AS_SoundOnHit : public Component, public Reusable {
 public:
     std::string_view typeName() const override { return "AS_SoundOnHit"; }
     Ref<AudioSource> audiosource;
     std::vector<std::shared_ptr<AudioClip>> Sounds;
     void start() override;
     void update() override;
+    /// Handed out again: playHitSound plays it anew once it has its sounds.
+    void reused() override {}
+    void rest() override;
 };
 
 /// The first live component on g (or nullptr) that is a damage component.

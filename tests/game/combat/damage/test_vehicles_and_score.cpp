@@ -14,6 +14,8 @@
 #include "game/combat/damage/vehicle_damage.h"
 #include "game/combat/enemies/weapons/reuse_pool.h"
 #include "game/presentation/point.h"
+#include "game/combat/bullet/as_bullet_hiter.h"
+#include "engine/audio/audio_source.h"
 #include "tests/game/combat/damage/damage_fixture.h"
 
 using namespace mk;
@@ -287,6 +289,33 @@ TEST_F(Damage, ABodyReusedAfterItsRemovalIsPosedAndFallsAsANewOne) {
     seconds(5.f);
     const Fall bent = killOne(90.f, false);
     EXPECT_EQ(bent.body, first.body);
+}
+
+// A hit sound's player goes back to the pool after 3 s and the next hit with the same sounds
+// gets it back at its own point, with nothing new built.
+TEST_F(Damage, AHitSoundsPlayerIsHandedOutAgainAtTheNextHit) {
+    auto* zone = engine.createObject("Steel")->addComponent<Hit_Normal>();
+    frames(1);  // its first run makes a player ready
+    ReusePool& pool = ReusePool::of(engine);
+    ASSERT_GE(pool.count("effects/SoundHit", zone->Sounds.front().get()), 1u);
+    const size_t built = pool.built();
+    auto player = [&] {
+        GameObject* found = nullptr;
+        engine.forEachRoot([&](GameObject& r) {
+            if (r.name() == "SoundHit" && pool.inUse(&r)) found = &r;
+        });
+        return found;
+    };
+    zone->playHitSound({1, 2, 3});
+    GameObject* first = player();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getComponent<AudioSource>()->clip, zone->Sounds.front()) << "it plays the zone's sound";
+    seconds(3.5f);
+    EXPECT_EQ(player(), nullptr) << "retired after 3 s";
+    zone->playHitSound({5, 0, 0});
+    EXPECT_EQ(player(), first);
+    EXPECT_LT(distance(first->transform().position(), Vec3{5, 0, 0}), 1e-5f);
+    EXPECT_EQ(pool.built(), built);
 }
 
 }  // namespace
