@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
+#include <set>
 #include <string>
 
 #include "engine/audio/audio_system.h"
@@ -15,6 +18,7 @@
 #include "engine/physics/physics_world.h"
 #include "game/assets/assets.h"
 #include "game/game.h"
+#include "game/mission/wave_handler.h"
 
 namespace mk::test {
 
@@ -49,5 +53,39 @@ private:
     std::string template_;
     GameObject* levels_ = nullptr;
 };
+
+/// What a level's wave handler ("Waves") releases: the groups that hold enemies (waves), the
+/// latest delay and whether the third group is used. Every fault goes to `bad`: a group never
+/// released, an entry that is not there, an enemy already on the field or in two groups, and an
+/// enemy waiting inactive (in `waiting`) that no group releases.
+struct WaveCheck {
+    int waves = 0;
+    float lastWave = 0;
+    bool thirdGroup = false;
+};
+
+inline WaveCheck checkWaves(GameObject& lv, std::set<const GameObject*> waiting, std::ostream& bad) {
+    WaveCheck w;
+    if (GameObject* wv = lv.findChild("Waves"))
+        if (auto* wh = wv->getComponent<WaveHandler>()) {
+            const std::vector<Ref<GameObject>>* groups[] = {&wh->EnemiesGroup1, &wh->EnemiesGroup2, &wh->EnemiesGroup3};
+            const float waits[] = {wh->WaitTimeGroup1, wh->WaitTimeGroup2, wh->WaitTimeGroup3};
+            for (int g = 0; g < 3; ++g) {
+                if (groups[g]->empty()) continue;
+                if (waits[g] <= 0) bad << " group " << g + 1 << " is never released;";
+                if (g == 2) w.thirdGroup = true;
+                ++w.waves;
+                w.lastWave = std::max(w.lastWave, waits[g]);
+                for (const Ref<GameObject>& r : *groups[g]) {
+                    const GameObject* o = r.get();
+                    if (!o) bad << " group " << g + 1 << " names an enemy that is not there;";
+                    else if (!waiting.erase(o))
+                        bad << " " << o->name() << " is in group " << g + 1 << " but already on the field (or in two groups);";
+                }
+            }
+        }
+    for (const GameObject* o : waiting) bad << " " << o->name() << " waits inactive but no wave releases it;";
+    return w;
+}
 
 }  // namespace mk::test

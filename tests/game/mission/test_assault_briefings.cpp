@@ -194,25 +194,10 @@ Holds inspect(GameObject& lv, int mission) {
             ++h.other;
         }
     }
-    if (GameObject* wv = lv.findChild("Waves"))
-        if (auto* wh = wv->getComponent<WaveHandler>()) {
-            const std::vector<Ref<GameObject>>* groups[] = {&wh->EnemiesGroup1, &wh->EnemiesGroup2, &wh->EnemiesGroup3};
-            const float waits[] = {wh->WaitTimeGroup1, wh->WaitTimeGroup2, wh->WaitTimeGroup3};
-            for (int g = 0; g < 3; ++g) {
-                if (groups[g]->empty()) continue;
-                if (waits[g] <= 0) bad << " group " << g + 1 << " is never released;";
-                if (g == 2 && mission == 1) bad << " a third group would end the practice mission as it comes;";
-                ++h.waves;
-                h.lastWave = std::max(h.lastWave, waits[g]);
-                for (const Ref<GameObject>& r : *groups[g]) {
-                    const GameObject* o = r.get();
-                    if (!o) bad << " group " << g + 1 << " names an enemy that is not there;";
-                    else if (!waiting.erase(o))
-                        bad << " " << o->name() << " is in group " << g + 1 << " but already on the field (or in two groups);";
-                }
-            }
-        }
-    for (const GameObject* o : waiting) bad << " " << o->name() << " waits inactive but no wave releases it;";
+    const WaveCheck w = checkWaves(lv, waiting, bad);
+    h.waves += w.waves;
+    h.lastWave = w.lastWave;
+    if (w.thirdGroup && mission == 1) bad << " a third group would end the practice mission as it comes;";
     if (h.rifles) h.spread /= static_cast<float>(h.rifles);
     h.problems = bad.str();
     return h;

@@ -140,22 +140,7 @@ Holds inspect(GameObject& lv) {
             if (GameObject* c = e->find("Turret/Crew/Commander"); c && c->activeSelf()) ++h.crewedTanks;
         } else ++h.other;
     }
-    if (GameObject* wv = lv.findChild("Waves"))
-        if (auto* wh = wv->getComponent<WaveHandler>()) {
-            const std::vector<Ref<GameObject>>* groups[] = {&wh->EnemiesGroup1, &wh->EnemiesGroup2, &wh->EnemiesGroup3};
-            const float waits[] = {wh->WaitTimeGroup1, wh->WaitTimeGroup2, wh->WaitTimeGroup3};
-            for (int g = 0; g < 3; ++g) {
-                if (groups[g]->empty()) continue;
-                if (waits[g] <= 0) bad << " group " << g + 1 << " is never released;";
-                ++h.waves;
-                for (const Ref<GameObject>& r : *groups[g]) {
-                    const GameObject* o = r.get();
-                    if (!o) bad << " group " << g + 1 << " names an enemy that is not there;";
-                    else if (!waiting.erase(o)) bad << " " << o->name() << " is in group " << g + 1 << " but already on the field (or in two groups);";
-                }
-            }
-        }
-    for (const GameObject* o : waiting) bad << " " << o->name() << " waits inactive but no wave releases it;";
+    h.waves += checkWaves(lv, waiting, bad).waves;
     h.problems = bad.str();
     return h;
 }
