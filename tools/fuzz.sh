@@ -9,10 +9,13 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_loader fuzz_prefs fuzz_script)
 dir=build-fuzz
+# clang 14 cannot emit UBSan's function-type check together with libFuzzer's coverage tables for
+# some functions ("Cannot represent a difference across sections"), so that one check is off here;
+# the sanitizer test build keeps it.
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DMK_FUZZ=ON -DMK_BENCH=OFF -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMK_FUZZ=ON -DMK_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function" \
     >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log" >&2; exit 1; }
 fi
 cmake --build "$dir" --target "${targets[@]}" -- -j"${MK_JOBS:-$(nproc)}"
