@@ -22,6 +22,7 @@
 #include "game/game.h"
 #include "game/mission/direct_start.h"
 #include "game/mission/level.h"
+#include "tests/support/quiet_game.h"
 
 namespace mk::test {
 
@@ -31,10 +32,7 @@ protected:
     static constexpr float kDt = 1.f / 30.f;
 
     void SetUp() override {
-        Log::setEcho(false);
-        AudioSystem::setForceSilent(true);
-        engine.prefs().openInMemory();
-        game::setUpGame(engine, MK_CONTENT_DIR);
+        setUpQuietGame(engine);
     }
 
     void TearDown() override { Log::resetEcho(); }

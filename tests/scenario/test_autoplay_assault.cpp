@@ -26,6 +26,7 @@
 #include "game/game.h"
 #include "game/mission/direct_start.h"
 #include "game/mission/level.h"
+#include "tests/support/quiet_game.h"
 
 namespace mk::test {
 namespace {
@@ -34,10 +35,7 @@ class AssaultCampaign : public ::testing::TestWithParam<int> {
 protected:
     Engine engine;
     void SetUp() override {
-        Log::setEcho(false);
-        AudioSystem::setForceSilent(true);
-        engine.prefs().openInMemory();
-        game::setUpGame(engine, MK_CONTENT_DIR);
+        setUpQuietGame(engine);
     }
     void TearDown() override { Log::resetEcho(); }
 

@@ -19,16 +19,14 @@
 #include "game/core/game_manager.h"
 #include "game/core/screen_console.h"
 #include "game/game.h"
+#include "tests/support/quiet_game.h"
 
 namespace mk::test {
 
 class MenuScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::setEcho(false);
-        AudioSystem::setForceSilent(true);
-        engine.prefs().openInMemory();
-        game::setUpGame(engine, MK_CONTENT_DIR);
+        setUpQuietGame(engine);
     }
     void TearDown() override {
         Log::resetEcho();

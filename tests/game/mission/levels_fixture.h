@@ -49,6 +49,18 @@ protected:
         return levels_;
     }
 
+    /// Level `mission` of the levels object, activated (its creation step counts its enemies);
+    /// nullptr, with a failure naming the mission, when there is no such level.
+    GameObject* activeLevel(int mission) {
+        GameObject* lv = levels() ? levels()->findChild("Level " + std::to_string(mission)) : nullptr;
+        if (!lv) {
+            ADD_FAILURE() << "mission " << mission << " has no level object";
+            return nullptr;
+        }
+        lv->setActive(true);
+        return lv;
+    }
+
 private:
     std::string template_;
     GameObject* levels_ = nullptr;

@@ -15,16 +15,14 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game.h"
+#include "tests/support/quiet_game.h"
 
 namespace mk::test {
 
 class Presentation : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::setEcho(false);
-        AudioSystem::setForceSilent(true);
-        engine.prefs().openInMemory();
-        game::setUpGame(engine, MK_CONTENT_DIR);
+        setUpQuietGame(engine);
         Platform::of(engine);
         canvas = engine.createObject("Canvas");
         canvas->addComponent<RectTransform>();

@@ -19,6 +19,7 @@
 #include "game/core/ui_manager.h"
 #include "game/core/ui_screen.h"
 #include "game/game.h"
+#include "tests/support/quiet_game.h"
 
 namespace mk::test {
 
@@ -32,10 +33,7 @@ protected:
 
     void SetUp() override {
         Log::clear();
-        Log::setEcho(false);
-        AudioSystem::setForceSilent(true);
-        engine.prefs().openInMemory();
-        game::setUpGame(engine, MK_CONTENT_DIR);
+        setUpQuietGame(engine);
         gm = engine.createObject("GameManager")->addComponent<GameManager>();
         gm->gameStatus = GAME_STATUS::GAME_PLAY;
         gm->currentLevel = 3;

@@ -44,6 +44,7 @@
 #include "game/mission/game_play_ui.h"
 #include "game/mission/how_to_play_script.h"
 #include "game/mission/level.h"
+#include "tests/support/quiet_game.h"
 
 namespace mk::test {
 namespace {
@@ -51,10 +52,7 @@ namespace {
 class RifleScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::setEcho(false);
-        AudioSystem::setForceSilent(true);
-        engine.prefs().openInMemory();
-        game::setUpGame(engine, MK_CONTENT_DIR);
+        setUpQuietGame(engine);
     }
     void TearDown() override { Log::resetEcho(); }
 
