@@ -24,7 +24,7 @@
 #include "game/combat/damage/player_damage_manager.h"
 #include "game/combat/enemies/enemy.h"
 #include "game/combat/enemies/battlefield.h"
-#include "game/combat/enemies/weapons/reuse_pool.h"
+#include "game/core/reuse_pool.h"
 #include "game/combat/enemies/weapons/weapon_launcher.h"
 #include "game/core/game_manager.h"
 #include "game/core/player.h"

@@ -27,7 +27,7 @@
 #include "engine/core/ref.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/param_tween.h"
-#include "game/combat/enemies/weapons/reuse_pool.h"
+#include "game/core/reuse_pool.h"
 
 namespace mk {
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "game/combat/enemies/weapons/reuse_pool.h"
+#include "game/core/reuse_pool.h"
 
 namespace mk {
 

@@ -13,7 +13,7 @@
 #include "game/autoplay/autoplay.h"
 #include "game/combat/damage/damage_manager.h"
 #include "game/combat/enemies/weapons/movers.h"
-#include "game/combat/enemies/weapons/reuse_pool.h"
+#include "game/core/reuse_pool.h"
 #include "game/combat/enemies/weapons/weapon_controller.h"
 #include "game/combat/enemies/weapons/weapon_launcher.h"
 #include "game/core/ui_manager.h"

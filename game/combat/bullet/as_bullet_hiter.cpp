@@ -9,7 +9,7 @@
 #include "engine/data/templates.h"
 #include "game/combat/bullet/as_bullet.h"
 #include "game/combat/bullet/bullet_links.h"
-#include "game/combat/enemies/weapons/reuse_pool.h"
+#include "game/core/reuse_pool.h"
 #include "game/core/canvas_popup.h"
 
 namespace mk {

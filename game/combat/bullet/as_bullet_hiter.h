@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "game/combat/enemies/weapons/reuse_pool.h"
+#include "game/core/reuse_pool.h"
 #include "engine/core/ref.h"
 #include "engine/data/field_codec.h"
 #include "engine/physics/physics_types.h"

@@ -23,7 +23,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/data/field_codec.h"
-#include "game/combat/enemies/weapons/reuse_pool.h"
+#include "game/core/reuse_pool.h"
 
 namespace mk {
 

@@ -6,7 +6,7 @@
 #include "engine/data/templates.h"
 #include "game/combat/enemies/enemy.h"
 #include "game/combat/damage/ragdoll_body.h"
-#include "game/combat/enemies/weapons/reuse_pool.h"
+#include "game/core/reuse_pool.h"
 #include "game/combat/damage/score_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/mission_seams.h"

@@ -10,7 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "game/combat/bullet/as_bullet.h"
-#include "game/combat/enemies/weapons/reuse_pool.h"
+#include "game/core/reuse_pool.h"
 #include "game/combat/rifle/fps_controller.h"
 #include "game/core/mission_seams.h"
 

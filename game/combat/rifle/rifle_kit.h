@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "game/combat/enemies/weapons/reuse_pool.h"
+#include "game/core/reuse_pool.h"
 
 namespace mk {
 

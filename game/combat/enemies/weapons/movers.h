@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "game/combat/enemies/weapons/reuse_pool.h"
+#include "game/core/reuse_pool.h"
 #include "game/combat/enemies/weapons/weapon_base.h"
 
 namespace mk {

@@ -6,7 +6,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/combat/damage/damage_base.h"
 #include "game/combat/enemies/weapons/fire_helpers.h"
-#include "game/combat/enemies/weapons/reuse_pool.h"
+#include "game/core/reuse_pool.h"
 
 namespace mk {
 

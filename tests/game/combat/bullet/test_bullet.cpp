@@ -18,7 +18,7 @@
 #include "game/combat/bullet/as_bullet_hiter.h"
 #include "game/combat/bullet/as_sniper_kit.h"
 #include "game/combat/bullet/bullet_links.h"
-#include "game/combat/enemies/weapons/reuse_pool.h"
+#include "game/core/reuse_pool.h"
 #include "game/game.h"
 
 namespace mk::test {

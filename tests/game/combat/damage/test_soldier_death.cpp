@@ -2,7 +2,7 @@
 // count and HUD, the mission's end, the alert of the first Sniper missions, and the guards
 // against counting one death twice.
 #include "game/combat/enemies/enemy.h"
-#include "game/combat/enemies/weapons/reuse_pool.h"
+#include "game/core/reuse_pool.h"
 #include "tests/game/combat/damage/damage_fixture.h"
 
 using namespace mk;

@@ -12,7 +12,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/assets/soldier_model.h"
 #include "game/combat/damage/vehicle_damage.h"
-#include "game/combat/enemies/weapons/reuse_pool.h"
+#include "game/core/reuse_pool.h"
 #include "game/presentation/point.h"
 #include "game/combat/bullet/as_bullet_hiter.h"
 #include "engine/audio/audio_source.h"

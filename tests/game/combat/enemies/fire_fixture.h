@@ -12,7 +12,7 @@
 #include "engine/physics/primitive_colliders.h"
 #include "engine/ui/slider.h"
 #include "game/combat/damage/player_damage_manager.h"
-#include "game/combat/enemies/weapons/reuse_pool.h"
+#include "game/core/reuse_pool.h"
 #include "game/combat/enemies/weapons/weapon_controller.h"
 #include "game/combat/enemies/weapons/weapon_launcher.h"
 #include "game/core/game_manager.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/combat/enemies/weapons/reuse_pool.h"
+#include "game/core/reuse_pool.h"
 #include "engine/anim/animation.h"
 #include "engine/core/engine.h"
 #include "engine/data/components.h"

@@ -1,5 +1,5 @@
 #pragma once
-/// Reuse of the short-lived objects of a fire fight: projectiles, muzzle flashes, cases, blasts
+/// Reuse of the short-lived objects of a mission: projectiles, muzzle flashes, cases, blasts,
 /// and debris. Enemy launchers fire many times a second across a mission; instead of building a
 /// template anew for every shot and freeing it a few seconds later, the pool keeps the retired
 /// instances, deactivated, and hands them out again.

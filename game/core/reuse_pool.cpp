@@ -1,4 +1,4 @@
-#include "game/combat/enemies/weapons/reuse_pool.h"
+#include "game/core/reuse_pool.h"
 
 #include <algorithm>
 #include <limits>
