@@ -12,12 +12,10 @@ faster, the post stands further out, the waves come sooner, and the time limit i
 player needs, so the stars tell a fast clear from a slow one.
 """
 
-import json
 import os
 import random
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-LEVELS = os.path.join(ROOT, "content", "templates", "levels")
+from level_content import LEVELS, write_json, write_levels_list
 
 # mission: (idle, shooters, hiding (of the shooters), walkShooters, walkers, rockets, cars, layout)
 # A layout is one of AssaultGround's, or a place of the Sniper campaign (Battlefield) where it
@@ -324,21 +322,9 @@ def build(n):
 
 def main():
     for n in range(1, 37):
-        with open(os.path.join(LEVELS, "Assault%02d.json" % n), "w") as f:
-            json.dump(build(n), f, indent=1)
-            f.write("\n")
-    levels = {
-        "name": "Levels",
-        "_note": "The Assault missions, each a level object tagged EnemiesGroup (the active one is the enemy group); "
-                 "written by tools/make_assault_levels.py.",
-        "components": {"GameController": {"levels": ["Level %d" % n for n in range(1, 37)]},
-                       "CustomActionCamera": {"ActionCam": "ActionCam"}},
-        "children": [{"template": "levels/Assault%02d" % n, "name": "Level %d" % n, "active": False} for n in range(1, 37)]
-                    + [{"name": "ActionCam", "active": False}],
-    }
-    with open(os.path.join(ROOT, "content", "templates", "AssaultLevels.json"), "w") as f:
-        json.dump(levels, f, indent=1)
-        f.write("\n")
+        write_json(os.path.join(LEVELS, "Assault%02d.json" % n), build(n))
+    write_levels_list("Assault", "The Assault missions, each a level object tagged EnemiesGroup (the active one is the enemy group); "
+                                 "written by tools/make_assault_levels.py.")
 
 
 if __name__ == "__main__":

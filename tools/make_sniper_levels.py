@@ -14,8 +14,7 @@ import math
 import os
 import random
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-LEVELS = os.path.join(ROOT, "content", "templates", "levels")
+from level_content import LEVELS, ROOT, write_json, write_levels_list
 
 # A wave: dict(idle=, patrol=, escape=, cars=, tanks=, crewed=) — crewed tanks carry their
 # commander in the hatch (the one-shot kill); the others take six hits.
@@ -396,21 +395,9 @@ def main():
         if name.startswith("Sniper") and name.endswith(".json") and name[6:8].isdigit() and len(name) == 13:
             os.remove(os.path.join(LEVELS, name))
     for n in range(1, 37):
-        with open(os.path.join(LEVELS, "Sniper%02d.json" % n), "w", encoding="utf-8") as f:
-            json.dump(build(n), f, indent=1, ensure_ascii=False)
-            f.write("\n")
-    levels = {
-        "name": "Levels",
-        "_note": "The 36 Sniper missions, each a level object tagged EnemiesGroup (the active one is the enemy group) "
-                 "with its own ground (World). Written by tools/make_sniper_levels.py.",
-        "components": {"GameController": {"levels": ["Level %d" % n for n in range(1, 37)]},
-                       "CustomActionCamera": {"ActionCam": "ActionCam"}},
-        "children": [{"template": "levels/Sniper%02d" % n, "name": "Level %d" % n, "active": False} for n in range(1, 37)]
-        + [{"name": "ActionCam", "active": False}],
-    }
-    with open(os.path.join(ROOT, "content", "templates", "SniperLevels.json"), "w", encoding="utf-8") as f:
-        json.dump(levels, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+        write_json(os.path.join(LEVELS, "Sniper%02d.json" % n), build(n))
+    write_levels_list("Sniper", "The 36 Sniper missions, each a level object tagged EnemiesGroup (the active one is the enemy group) "
+                                "with its own ground (World). Written by tools/make_sniper_levels.py.")
 
 
 if __name__ == "__main__":
