@@ -52,12 +52,40 @@ void HitDirectionMarker::Show(Vec3 source) {
         const float reach = std::min(std::fabs(c) > 1e-6f ? rx / std::fabs(c) : 1e9f,
                                      std::fabs(s) > 1e-6f ? ry / std::fabs(s) : 1e9f);
         const bool sideEdge = std::fabs(c) * ry >= std::fabs(s) * rx;
-        rt->setSizeDelta(sideEdge ? Vec2{thickness, length} : Vec2{length, thickness});
-        rt->setAnchoredPosition({c * reach, s * reach});
+        const Vec2 size = sideEdge ? Vec2{thickness, length} : Vec2{length, thickness};
+        Vec2 at{c * reach, s * reach};
+        // Off the HUD's panels: slide along the edge toward its middle until clear.
+        float& along = sideEdge ? at.y : at.x;
+        const Vec2 middle = area->canvasRect().center();
+        constexpr float kStep = 4.f;
+        while (along != 0.f && touchesPanel(middle + at, size))
+            along = std::fabs(along) <= kStep ? 0.f : along - std::copysign(kStep, along);
+        rt->setSizeDelta(size);
+        rt->setAnchoredPosition(at);
     }
     shownAt_ = gameObject().engine().time().unscaledTime;
     img->color.a = alpha_;
     img->gameObject().setActive(true);
+}
+
+bool HitDirectionMarker::touchesPanel(Vec2 centre, Vec2 size) const {
+    const GameObject* hud = gameObject().parent();
+    if (!hud || keepClear.empty()) return false;
+    const Vec2 half = size * 0.5f + Vec2{clearance, clearance};
+    const Rect bar{centre.x - half.x, centre.y - half.y, half.x * 2.f, half.y * 2.f};
+    bool touches = false;
+    auto check = [&](GameObject& g) {
+        if (touches || !g.activeInHierarchy()) return;
+        if (const auto* r = g.getComponent<RectTransform>()) touches = !Rect::intersect(bar, r->canvasRect()).empty();
+    };
+    for (const std::string& name : keepClear) {
+        GameObject* panel = hud->findChild(name);
+        if (!panel || !panel->activeInHierarchy()) continue;
+        check(*panel);
+        panel->forEachDescendant(check);
+        if (touches) return true;
+    }
+    return false;
 }
 
 void HitDirectionMarker::update() {

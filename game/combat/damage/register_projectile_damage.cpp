@@ -67,7 +67,9 @@ void registerProjectileDamage() {
         .field("showTime", &HitDirectionMarker::showTime)
         .field("margin", &HitDirectionMarker::margin)
         .field("length", &HitDirectionMarker::length)
-        .field("thickness", &HitDirectionMarker::thickness);
+        .field("thickness", &HitDirectionMarker::thickness)
+        .field("keepClear", &HitDirectionMarker::keepClear)
+        .field("clearance", &HitDirectionMarker::clearance);
 }
 
 }  // namespace mk::game

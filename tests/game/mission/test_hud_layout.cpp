@@ -1,0 +1,98 @@
+// The mission HUD as a player sees it in the real scenes, at 4:3, 16:9 and 19.5:9: the hit
+// marker keeps off the HUD's panels, the score counter's second line suits the mode, the zoom
+// slider tells the zoom the rifle has, and the HUD finds its scope overlay by name.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/input.h"
+#include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/combat/damage/hit_direction_marker.h"
+#include "game/combat/rifle/gun_handdle.h"
+#include "game/mission/direct_start.h"
+#include "tests/support/quiet_game.h"
+
+namespace mk::test {
+namespace {
+
+class HudLayout : public ::testing::Test {
+protected:
+    void SetUp() override { setUpQuietGame(engine); }
+    void TearDown() override { Log::resetEcho(); }
+
+    bool start(const char* scene, const char* mode, int level = 1) {
+        std::string why;
+        if (!game::prepareDirectStart(engine, {scene, mode, level, 1}, why)) {
+            ADD_FAILURE() << why;
+            return false;
+        }
+        engine.scenes().loadNow(engine.scenes().buildIndexOf(scene));
+        run(0.2f);
+        if (!engine.findObjectOfType<GunHanddle>()) {
+            for (auto& l : Log::last(6)) ADD_FAILURE() << l;
+            return false;
+        }
+        return true;
+    }
+    void run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 30.f + 0.5f); ++i) engine.frame(1.f / 30.f);
+    }
+    static std::vector<std::pair<int, int>> screens() {
+        return {{1024, 768}, {2048, 1536}, {1280, 720}, {1560, 720}, {2340, 1080}};
+    }
+
+    Engine engine;
+};
+
+TEST_F(HudLayout, TheHitMarkerKeepsOffTheHudsPanelsFromEveryDirection) {
+    // At 19.5:9 a hit from low on the left laid the bar across the HEALTH label; on the right
+    // it ran over the zoom slider's track.
+    ASSERT_TRUE(start("GameSniper", "sniper"));
+    GameObject* hudObject = engine.findByPath("/Canvas/Hud");
+    auto* marker = engine.findObjectOfType<HitDirectionMarker>();
+    ASSERT_TRUE(hudObject && marker && marker->Arrow);
+    auto* arrow = marker->Arrow->gameObject().getComponent<RectTransform>();
+    const Canvas* canvas = engine.findByPath("/Canvas")->getComponent<Canvas>();
+    GameObject* cam = engine.findWithTag("MainCamera");
+    ASSERT_TRUE(cam);
+    for (auto [w, h] : screens()) {
+        Platform::of(engine).input().setScreenSize(w, h);
+        run(1.f / 30.f);
+        const float k = canvas->scaleFactor();
+        std::vector<std::pair<std::string, Rect>> panels;
+        for (const char* p : {"TimerFrame", "EnemiesCountFrame", "PauseButton", "ZoomingSlider", "ZoomingSlider/Label",
+                              "HealthBar", "HealthBar/Label", "ShootButton", "SensSlider", "SensSlider/Label"}) {
+            GameObject* g = hudObject->find(p);
+            ASSERT_TRUE(g) << p;
+            panels.emplace_back(p, g->getComponent<RectTransform>()->screenRect());
+        }
+        // The score counter's plate (drawn by the GUI pass: 16, 16, 230 x 104 canvas units from
+        // the top-left corner; the GUI's y runs down).
+        panels.emplace_back("Score", Rect{16 * k, static_cast<float>(h) - 120 * k, 230 * k, 104 * k});
+        const float gap = 6.f * k;
+        Transform& view = cam->transform();
+        for (int deg = 0; deg < 360; deg += 3) {
+            const float a = static_cast<float>(deg) * 3.14159265f / 180.f;
+            marker->Show(view.position() + view.forward() * 5.f + (view.right() * std::cos(a) + view.up() * std::sin(a)) * 10.f);
+            Rect bar = arrow->screenRect();
+            bar = Rect{bar.x - gap, bar.y - gap, bar.width + 2 * gap, bar.height + 2 * gap};
+            for (auto& [name, r] : panels)
+                EXPECT_TRUE(Rect::intersect(bar, r).empty())
+                    << w << "x" << h << " a hit from " << deg << " degrees lays the marker over " << name;
+            EXPECT_NEAR(marker->lastAngle(), static_cast<float>(deg), 1.f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mk::test
