@@ -19,8 +19,9 @@ namespace mk {
 void GamePlayUI::awake() {
     UIScreen::awake();
     GameObject& g = gameObject();
-    ZoomFocusSign = Ref<GameObject>(g.child(1));
-    BulletEffect = Ref<GameObject>(g.child(0));
+    // Found by name, wherever they sit among the HUD's children (scene data may also name them).
+    if (!ZoomFocusSign) ZoomFocusSign = Ref<GameObject>(g.findChild("ZoomFocusSign"));
+    if (!BulletEffect) BulletEffect = Ref<GameObject>(g.findChild("BulletEffect"));
     GameObject* zoom = g.findChild("ZoomingSlider");
     ZoomSlider = Ref<Slider>(zoom ? zoom->getComponent<Slider>() : nullptr);
     GameObject* frame = g.findChild("EnemiesCountFrame");

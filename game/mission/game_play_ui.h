@@ -1,9 +1,9 @@
 #pragma once
 /// The mission HUD, registered as SCREEN_NAME::GAME_PLAY: the enemy counter ("7 / 7"), the
-/// scope overlay the gun's zoom switches, the zoom slider and the pause button. Its child
-/// layout is scene data: child 0 the bullet effect, child 1 the scope overlay, a child named
-/// "ZoomingSlider" with the slider and one named "EnemiesCountFrame" whose first child holds
-/// the counter's text. Main thread only.
+/// scope overlay the gun's zoom switches, the zoom slider and the pause button. Its children
+/// are scene data, found by name: "BulletEffect", the scope overlay "ZoomFocusSign",
+/// "ZoomingSlider" with the slider and "EnemiesCountFrame" whose first child holds the
+/// counter's text. Main thread only.
 
 #include <cstdint>
 
@@ -21,8 +21,8 @@ public:
     std::string_view typeName() const override { return "GamePlayUI"; }
 
     // --- fields ---
-    Ref<GameObject> ZoomFocusSign;    ///< the scope overlay (child 1)
-    Ref<GameObject> BulletEffect;     ///< child 0; read by others only
+    Ref<GameObject> ZoomFocusSign;    ///< the scope overlay (the child "ZoomFocusSign" when empty)
+    Ref<GameObject> BulletEffect;     ///< the child "BulletEffect" when empty; read by others only
     Ref<Slider> ZoomSlider;           ///< the slider on "ZoomingSlider"
     Ref<GameObject> HowToPlayObject;  ///< scene data; unused
     Ref<Text> EnemiesUI;              ///< the enemy counter

@@ -64,6 +64,7 @@ protected:
 
         GameObject* hudObj = engine.createObject("Hud", canvas);
         hudObj->setActive(false);
+        for (const std::string& name : leadingHudChildren) engine.createObject(name, hudObj);
         engine.createObject("BulletEffect", hudObj);
         scope = engine.createObject("ZoomFocusSign", hudObj);
         engine.createObject("ZoomingSlider", hudObj)->addComponent<Slider>();
@@ -130,6 +131,8 @@ protected:
     Engine engine;
     GameManager* gm = nullptr;
     UIManager* ui = nullptr;
+    /// HUD children build() places before the bullet effect and the scope overlay.
+    std::vector<std::string> leadingHudChildren;
     GamePlayUI* hud = nullptr;
     GameObject* scope = nullptr;
     Text* counter = nullptr;

@@ -43,6 +43,17 @@ TEST_F(Hud, TheCounterShowsRemainingOfTotal) {
     EXPECT_EQ(GamePlayUI::current(), hud);
 }
 
+TEST_F(Hud, TheScopeOverlayAndTheBulletEffectAreFoundByNameWhereverTheySit) {
+    leadingHudChildren = {"Backdrop", "Vignette"};
+    build();
+    frames(1);
+    ASSERT_TRUE(hud->ZoomFocusSign);
+    EXPECT_EQ(hud->ZoomFocusSign.get(), scope);
+    EXPECT_EQ(hud->scopeOverlay(), scope);
+    ASSERT_TRUE(hud->BulletEffect);
+    EXPECT_EQ(hud->BulletEffect->name(), "BulletEffect");
+}
+
 TEST_F(Hud, PauseFreezesTimeAndShowsThePauseScreen) {
     build();
     frames(2);
