@@ -9,6 +9,7 @@
 #include "engine/data/templates.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/ui/slider.h"
 #include "game/combat/bullet/as_bullet.h"
 #include "game/core/reuse_pool.h"
 #include "game/combat/rifle/fps_controller.h"
@@ -238,9 +239,13 @@ void Gun::cycle(Animation& anim) {
             anim.setClip(ReloadPose);
             anim.crossFade(ReloadPose, 0.5f, PlayMode::StopAll);
             // The reload drops the scope: its overlay goes too, or the wide view and the
-            // rifle's reload show through the scope's ring.
+            // rifle's reload show through the scope's ring, and the HUD's zoom slider goes back
+            // to its bottom (no zoom), where its binding labels it, so it tells the same.
             if (Zooming)
-                if (MissionHud* hud = MissionHud::current(); hud && hud->scopeOverlay()) hud->scopeOverlay()->setActive(false);
+                if (MissionHud* hud = MissionHud::current()) {
+                    if (Slider* zoom = hud->zoomSlider()) zoom->setValue(zoom->minValue);
+                    if (GameObject* sign = hud->scopeOverlay()) sign->setActive(false);
+                }
             Zooming = false;
             gunState = 4;
             playSound(SoundReloadStart);

@@ -325,6 +325,16 @@ TEST_F(RifleScene, AReloadTakesTheScopeDownWithItsOverlay) {
     EXPECT_FALSE(gun->Zooming);
     EXPECT_FALSE(overlay->activeSelf()) << "the scope's overlay stays up after the reload dropped the zoom";
     EXPECT_TRUE(rifleView->enabled());
+    // The zoom slider tells the zoom the rifle has after the reload: none.
+    Slider* zoom = GamePlayUI::current()->ZoomSlider.get();
+    Text* reading = zoom->gameObject().find("Handle Slide Area")->child(0)->child(0)->getComponent<Text>();
+    EXPECT_EQ(zoom->value(), zoom->minValue) << "the slider still shows the zoom the reload dropped";
+    EXPECT_EQ(reading->text, "1x");
+    // Zooming in again from there works as before.
+    zoom->setValue(1);
+    run(0.2f);
+    EXPECT_TRUE(gun->Zooming && overlay->activeSelf());
+    EXPECT_EQ(reading->text, "3x");
 }
 
 TEST_F(RifleScene, TheScopeReadsTheWindAndTheRangeUnderTheCrosshair) {
