@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/anim/particle_system.h"
+#include "engine/audio/audio_source.h"
 #include "engine/data/templates.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -140,6 +141,7 @@ void ReusePool::park(GameObject& g, Vec3 spot) {
             rb->sleep();
         });
         o.forEachComponent<ParticleSystem>([](ParticleSystem* ps) { ps->stop(true); });
+        o.forEachComponent<AudioSource>([](AudioSource* s) { s->stop(); });  // as a removal would
         for (size_t i = 0; i < o.components().size(); ++i)
             if (auto* r = dynamic_cast<Reusable*>(o.components()[i].get())) r->rest();
     };

@@ -15,9 +15,10 @@
 /// contact or step that released it finishes undisturbed, and parks the instance instead of
 /// deactivating it (switching objects off and on rebuilds their physics bodies, which costs
 /// allocations on every shot): it goes to a spot of its own far below the world, its bodies
-/// stop and sleep, its particles clear, and its Reusable components rest(). Objects the pool did not make are
-/// destroyed instead, as Engine::destroy would. An instance destroyed from outside (with its
-/// parent, say) simply drops out of the pool. A scene change empties the pool.
+/// stop and sleep, its particles clear, its sounds stop (as a removal stops them), and its
+/// Reusable components rest(). Objects the pool did not make are destroyed instead, as
+/// Engine::destroy would. An instance destroyed from outside (with its parent, say) simply drops
+/// out of the pool. A scene change empties the pool.
 /// Main thread only.
 
 #include <string>

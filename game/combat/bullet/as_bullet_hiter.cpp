@@ -117,6 +117,7 @@ BulletDamageReceiver* Hit_Body::receiver() const {
 
 void Hit_Body::start() {
     AS_BulletHiter::start();
+    reserveOnCanvas(gameObject().engine(), HeadSHotImage);
     if (!receiver()) {
         Component* c = nullptr;
         if (findDamageReceiver(RootObject.get(), &c)) damageManage = Ref<Component>(c);
@@ -133,6 +134,7 @@ BulletDamageReceiver* Hit_Head::receiver() const {
 
 void Hit_Head::start() {
     AS_BulletHiter::start();
+    reserveOnCanvas(gameObject().engine(), HeadShotImage);
     if (!receiver()) {
         Component* c = nullptr;
         if (findDamageReceiver(RootObject.get(), &c)) damageManage = Ref<Component>(c);

@@ -49,11 +49,25 @@ void RandomVoice::onEnable() {
     s->play();
 }
 
-void DestroyAfter::start() { startRoutine(removeLater()); }
+void DestroyAfter::start() {
+    if (!resting_) countFromNow();
+}
 
-Routine DestroyAfter::removeLater() {
-    co_await waitRealSeconds(delay);
-    gameObject().engine().destroy(&gameObject());
+void DestroyAfter::countFromNow() {
+    resting_ = false;
+    counting_ = true;
+    removeAt_ = gameObject().engine().time().unscaledTime + delay;
+}
+
+void DestroyAfter::rest() {
+    resting_ = true;
+    counting_ = false;
+}
+
+void DestroyAfter::update() {
+    if (!counting_ || gameObject().engine().time().unscaledTime < removeAt_) return;
+    counting_ = false;
+    ReusePool::of(gameObject().engine()).release(&gameObject());  // destroys what it did not make
 }
 
 }  // namespace mk

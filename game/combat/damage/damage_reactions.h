@@ -9,7 +9,9 @@
 ///   DestroyMe               removes its object when a binding calls ItsDestroyTime
 ///   RandomVoice             plays one random clip of a list each time it is activated
 ///   DestroyAfter            removes its object `delay` seconds of real time after it first
-///                           runs (the hit pop-ups, which must not linger through slow motion)
+///                           runs (the hit pop-ups, which must not linger through slow motion);
+///                           a pooled object goes back to its pool instead and, handed out
+///                           again, counts its delay anew
 /// Main thread only.
 
 #include <vector>
@@ -17,6 +19,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/data/field_codec.h"
+#include "game/core/reuse_pool.h"
 
 namespace mk {
 
@@ -77,14 +80,20 @@ public:
     void onEnable() override;
 };
 
-class DestroyAfter : public Component {
+class DestroyAfter : public Component, public Reusable {
 public:
     std::string_view typeName() const override { return "DestroyAfter"; }
     float delay = 1.5f;  ///< real seconds
     void start() override;
+    void update() override;
+    void reused() override { countFromNow(); }
+    void rest() override;
 
 private:
-    Routine removeLater();
+    void countFromNow();
+    double removeAt_ = 0;   // real time
+    bool counting_ = false;
+    bool resting_ = false;  // parked by its pool: no count until it is handed out again
 };
 
 }  // namespace mk

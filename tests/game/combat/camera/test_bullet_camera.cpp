@@ -13,6 +13,7 @@
 #include "game/combat/bullet/as_bullet_hiter.h"
 #include "game/combat/damage/damage_reactions.h"
 #include "game/core/options.h"
+#include "game/core/reuse_pool.h"
 #include "tests/game/combat/damage/damage_fixture.h"
 
 using namespace mk;
@@ -318,7 +319,8 @@ TEST_F(Damage, TheShippedCameraRigAndPopupsLoad) {
         ASSERT_TRUE(g);
         EXPECT_EQ(g->parent(), canvas);
         for (int i = 0; i < 8; ++i) engine.frame(0.25f);  // gone after 1.5 s of real time
-        EXPECT_FALSE(g);
+        // Off the canvas and back in the pool (or removed, without one).
+        EXPECT_FALSE(g && (g->parent() == canvas || ReusePool::of(engine).inUse(g.get())));
     }
 }
 
