@@ -42,6 +42,16 @@ void Explosion::fire() {
     }
 }
 
+void ExplosionObject::start() {
+    // A blast the pool keeps has its pieces made with it; one made for a single use has not.
+    ReusePool& pool = ReusePool::of(gameObject().engine());
+    bool pooled = false;
+    for (const GameObject* g = &gameObject(); g && !pooled; g = g->parent()) pooled = pool.holds(g);
+    if (pooled && !DebrisTemplate.empty() && Num > 0)
+        pool.reserve(DebrisTemplate.name, pool.count(DebrisTemplate.name) + static_cast<size_t>(Num));
+    if (!resting_) fire();
+}
+
 void ExplosionObject::fire() {
     Engine& e = gameObject().engine();
     const Vec3 at = transform().position();
@@ -56,7 +66,7 @@ void ExplosionObject::fire() {
     for (int i = 0; i < Num; ++i) {
         const Vec3 offset{static_cast<float>(r.range(-10, 10)), static_cast<float>(r.range(-10, 20)),
                           static_cast<float>(r.range(-10, 10))};
-        GameObject* piece = pool.take(DebrisTemplate.name, at + offset * 0.1f, transform().rotation(), nullptr, this);
+        GameObject* piece = pool.take(DebrisTemplate.name, at + offset * 0.1f, transform().rotation());
         if (!piece) return;
         const int scale = RandomScale && Scale > 1 ? r.range(1, Scale) : Scale;
         piece->transform().setLocalScale(Vec3::one() * static_cast<float>(scale));

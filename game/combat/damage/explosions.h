@@ -4,9 +4,13 @@
 /// blast (a continuous force, upward modifier 3). And two effect components scene data places:
 ///  - Explosion: when first run (and each time a pooled copy is used again) plays one of its
 ///    Sounds at its position and pushes every rigid body within Radius with Force.
-///  - ExplosionObject: when first run plays one of its Sounds and throws Num pieces of
-///    DebrisTemplate around its position, each scaled by Scale (a random 1..Scale-1 with
-///    RandomScale), pushed by a random force within ±Force and removed after LifeTimeObject.
+///  - ExplosionObject: when first run (and each time a pooled copy is used again) plays one of
+///    its Sounds and throws Num pieces of DebrisTemplate around its position, each scaled by
+///    Scale (a random 1..Scale-1 with RandomScale), pushed by a random force within ±Force and
+///    removed after LifeTimeObject. The pieces come from the ReusePool, shared by every blast of
+///    the template; the first run of a blast the pool keeps (one made in advance too) has Num
+///    more pieces made.
+/// A copy the pool makes in advance rests: it does nothing until it is handed out.
 /// A negative Radius or Num gives one log line and no push or debris. Main thread only.
 
 #include <cstdint>
@@ -40,14 +44,21 @@ public:
     int32_t Radius = 0;                   ///< metres
     std::vector<AudioClipPtr> Sounds;     ///< one plays at random
 
-    void start() override { fire(); }
-    void reused() override { fire(); }
+    void start() override {
+        if (!resting_) fire();
+    }
+    void reused() override {
+        resting_ = false;
+        fire();
+    }
+    void rest() override { resting_ = true; }
 
 private:
     void fire();
     std::vector<Collider*> hits_;
     std::vector<Rigidbody*> pushed_;
     bool reported_ = false;
+    bool resting_ = false;
 };
 
 class ExplosionObject : public Component, public Reusable {
@@ -61,12 +72,17 @@ public:
     float LifeTimeObject = 2;             ///< seconds each piece lasts
     bool RandomScale = false;             ///< scale each piece by a random 1..Scale-1 instead
 
-    void start() override { fire(); }
-    void reused() override { fire(); }
+    void start() override;
+    void reused() override {
+        resting_ = false;
+        fire();
+    }
+    void rest() override { resting_ = true; }
 
 private:
     void fire();
     bool reported_ = false;
+    bool resting_ = false;
 };
 
 }  // namespace mk

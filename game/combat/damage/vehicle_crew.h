@@ -28,7 +28,8 @@ public:
     int32_t hp = 100;              ///< health points
     int32_t Score = 10;            ///< base points of the shot that kills
     Ref<VehicleDamage> vehicle;    ///< destroyed with the crew (found up the chain when empty)
-    TemplateRef deadbody;          ///< created where the figure was, at its death (optional)
+    TemplateRef deadbody;          ///< placed where the figure was, at its death (optional; made
+                                   ///< in advance by the ReusePool, one per crew, and left there)
 
     void start() override;
     /// A hit zone's hit: hp -= damage; at 0 or less the crew dies (once).

@@ -1,13 +1,24 @@
 #include "game/combat/damage/vehicle_damage.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
-#include "engine/data/templates.h"
 #include "engine/ui/slider.h"
 #include "game/combat/damage/damage_manager.h"
 #include "game/core/mission_seams.h"
+#include "game/core/reuse_pool.h"
 
 namespace mk {
+
+void VehicleDamage::start() {
+    check = true;
+    // Wrecks seldom come closer together than their effect lasts (10 s).
+    constexpr size_t kEffectsReady = 3;
+    if (Effect.empty()) return;
+    ReusePool& pool = ReusePool::of(gameObject().engine());
+    pool.reserve(Effect.name, std::min(pool.count(Effect.name) + 1, kEffectsReady));
+}
 
 void VehicleDamage::hit(int32_t damage, float step) {
     HP -= damage;
@@ -32,7 +43,7 @@ void VehicleDamage::Wreck() {
 
 void VehicleDamage::Dead() {
     Engine& engine = gameObject().engine();
-    if (!Effect.empty()) Templates::instantiate(engine, Effect.name, transform().position(), transform().rotation());
+    if (!Effect.empty()) ReusePool::of(engine).take(Effect.name, transform().position(), transform().rotation());
     if (EnemyTally* level = DamageManager::currentLevel()) {
         if (level->RemainingEnemies() <= 0) AfterDead();
         else DamageManager::countKill();

@@ -14,7 +14,9 @@
 /// contact on a DamageManager1 vehicle and as an explosion-sized step on a DamageManager2 one.
 ///
 /// Death (once, guarded by `check`): the explosion `Effect`, the count (or, once the count is
-/// already at 0, 5 × Score points), `HitSound`, the hidden `Tank` body and the removal.
+/// already at 0, 5 × Score points), `HitSound`, the hidden `Tank` body and the removal. The
+/// effect comes from the ReusePool (it goes back there when its own DestroyAfter ends it); each
+/// vehicle's first run has one more made, up to a few, while the mission loads.
 /// Main thread only.
 
 #include <cstdint>
@@ -39,7 +41,7 @@ public:
     Ref<GameObject> Tank;        ///< the visible body, hidden at death
     bool check = false;          ///< armed at first run; cleared by the death
 
-    void start() override { check = true; }
+    void start() override;
 
     /// A hit with the first step of the variant.
     void ApplyDamage(int32_t damage) { hit(damage, applyStep()); }

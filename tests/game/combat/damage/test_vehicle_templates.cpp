@@ -10,6 +10,7 @@
 #include "game/assets/assets.h"
 #include "game/combat/damage/vehicle_crew.h"
 #include "game/combat/damage/vehicle_damage.h"
+#include "game/core/reuse_pool.h"
 #include "tests/game/combat/damage/damage_fixture.h"
 
 using namespace mk;
@@ -30,9 +31,11 @@ protected:
         frames(1);  // first run arms the damage
         return v;
     }
+    /// Explosions showing (the pool's resting ones wait out of sight).
     int explosions() {
         int n = 0;
-        engine.forEachRoot([&](GameObject& r) { n += r.name() == "VehicleExplosion"; });
+        const ReusePool& pool = ReusePool::of(engine);
+        engine.forEachRoot([&](GameObject& r) { n += r.name() == "VehicleExplosion" && (!pool.holds(&r) || pool.inUse(&r)); });
         return n;
     }
     static Color colorOf(GameObject* g) { return g->getComponent<MeshRenderer>()->color(); }
