@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/capsule_sweep.h"
 #include "engine/physics/physics_world_impl.h"
 #include "engine/physics/primitive_colliders.h"
 
@@ -45,14 +46,107 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() *
                                           r.m_hitNormalLocal;
+        offer(r.m_hitFraction, n);
+        return m_closestHitFraction;
+    }
+    void offer(float fraction, const btVector3& n) {
         // Surfaces the motion leaves or runs along do not stop it.
-        if (n.dot(dir) > -1e-4f) return m_closestHitFraction;
-        if (r.m_hitFraction < m_closestHitFraction) {
-            m_closestHitFraction = r.m_hitFraction;
+        if (n.dot(dir) > -1e-4f) return;
+        if (fraction < m_closestHitFraction) {
+            m_closestHitFraction = fraction;
             normal = n;
             hit = true;
         }
-        return m_closestHitFraction;
+    }
+};
+
+// The capsule's segment and radius, placed at `at`.
+capsule::Capsule segmentOf(const btCapsuleShape& shape, const btTransform& at) {
+    const btVector3 half = at.getBasis().getColumn(shape.getUpAxis()) * shape.getHalfHeight();
+    return {bt::vec(at.getOrigin() + half), bt::vec(at.getOrigin() - half), shape.getRadius()};
+}
+
+// Triangle meshes and height fields standing as their own objects: met triangle by triangle in
+// closed form (capsule_sweep.h) instead of by Bullet's stepping convex cast.
+bool ownTriangles(const btCollisionObject* o) {
+    const int type = o->getCollisionShape()->getShapeType();
+    return o->getUserIndex() == bt::kCollider &&
+           (type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TERRAIN_SHAPE_PROXYTYPE);
+}
+
+// The capsule's segment in a triangle shape's own frame, and the box around it grown by `reach`.
+struct LocalCapsule {
+    capsule::Capsule cap;
+    btVector3 lo, hi;
+    LocalCapsule(const capsule::Capsule& world, const btTransform& shapeAt, Vec3 motion, float reach) {
+        const btTransform inv = shapeAt.inverse();
+        cap = {bt::vec(inv * bt::vec(world.a)), bt::vec(inv * bt::vec(world.b)), world.radius};
+        const Vec3 d = bt::vec(inv.getBasis() * bt::vec(motion));
+        const Vec3 mn = minVec(minVec(cap.a, cap.b), minVec(cap.a + d, cap.b + d));
+        const Vec3 mx = maxVec(maxVec(cap.a, cap.b), maxVec(cap.a + d, cap.b + d));
+        const float g = cap.radius + reach;
+        lo = bt::vec(mn - Vec3{g, g, g});
+        hi = bt::vec(mx + Vec3{g, g, g});
+    }
+};
+
+struct TriangleSweep : btTriangleCallback {
+    capsule::Capsule cap;
+    Vec3 motion, dir;
+    float best = 1;
+    bool hit = false;
+    Vec3 normal{};
+    void processTriangle(btVector3* v, int, int) override {
+        const Vec3 tri[3] = {bt::vec(v[0]), bt::vec(v[1]), bt::vec(v[2])};
+        capsule::Contact c;
+        if (!capsule::sweep(cap, motion, tri, best, c)) return;
+        if (dot(c.normal, dir) > -1e-4f) return;  // as SweepCallback::offer
+        best = c.t;
+        normal = c.normal;
+        hit = true;
+    }
+};
+
+// Everything whose box meets the box the capsule sweeps through.
+struct SweepCandidates : btBroadphaseAabbCallback {
+    SweepCallback* cb = nullptr;
+    const btCapsuleShape* shape = nullptr;
+    btTransform from, to;
+    capsule::Capsule start;
+    Vec3 motion;
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (cb->m_closestHitFraction <= 0 || !cb->needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+            return true;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!ownTriangles(o)) {
+            btCollisionWorld::objectQuerySingle(shape, from, to, o, o->getCollisionShape(),
+                                                o->getWorldTransform(), *cb, 0.f);
+            return true;
+        }
+        const btTransform& at = o->getWorldTransform();
+        LocalCapsule local(start, at, motion, 0.f);
+        TriangleSweep tris;
+        tris.cap = local.cap;
+        tris.motion = bt::vec(at.getBasis().transpose() * bt::vec(motion));
+        tris.dir = tris.motion.normalized();
+        tris.best = cb->m_closestHitFraction;
+        static_cast<const btConcaveShape*>(o->getCollisionShape())->processAllTriangles(&tris, local.lo, local.hi);
+        if (tris.hit) cb->offer(tris.best, at.getBasis() * bt::vec(tris.normal));
+        return true;
+    }
+};
+
+// Whether any triangle of a mesh or height field comes within `reach` of the capsule's surface.
+struct TrianglesNear : btTriangleCallback {
+    capsule::Capsule cap;
+    float reach = 0;
+    bool near = false;
+    void processTriangle(btVector3* v, int, int) override {
+        if (near) return;
+        const Vec3 tri[3] = {bt::vec(v[0]), bt::vec(v[1]), bt::vec(v[2])};
+        Vec3 s, t;
+        near = capsule::segmentTriangleDistance(cap.a, cap.b, tri, s, t) < cap.radius + reach;
     }
 };
 
@@ -88,13 +182,28 @@ struct NeighbourCount : btBroadphaseAabbCallback {
 };
 
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
+    static constexpr float kNearReach = 1e-3f;  // well over the depth a push starts at
     const CharacterController* self = nullptr;
     PhysicsWorld* world = nullptr;
     btVector3 push{0, 0, 0};
     float deepest = 0;
     btVector3 deepestNormal{0, 0, 0};
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return mayBlock(*self, proxy, *world); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!mayBlock(*self, proxy, *world)) return false;
+        // A mesh or height field whose triangles all keep clear of the capsule cannot push it:
+        // found in closed form, Bullet's contact test is then skipped for it.
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!ownTriangles(o)) return true;
+        const btCollisionObject* me = self->collisionObject();
+        const auto* shape = static_cast<const btCapsuleShape*>(me->getCollisionShape());
+        LocalCapsule local(segmentOf(*shape, me->getWorldTransform()), o->getWorldTransform(), {}, kNearReach);
+        TrianglesNear near;
+        near.cap = local.cap;
+        near.reach = kNearReach;
+        static_cast<const btConcaveShape*>(o->getCollisionShape())->processAllTriangles(&near, local.lo, local.hi);
+        return near.near;
+    }
 
     btScalar addSingleResult(btManifoldPoint& pt, const btCollisionObjectWrapper* a, int, int ia,
                              const btCollisionObjectWrapper* b, int, int ib) override {
@@ -182,15 +291,26 @@ CharacterController::Sweep CharacterController::sweep(Vec3 from, Vec3 to) const 
     Sweep s;
     Vec3 delta = to - from;
     float len = delta.length();
-    if (len < 1e-6f || !collisionObject()) return s;
+    const btCollisionObject* me = collisionObject();
+    if (len < 1e-6f || !me) return s;
     SweepCallback cb;
     cb.self = this;
     cb.world = world_;
     cb.dir = bt::vec(delta / len);
-    btQuaternion rot = collisionObject()->getWorldTransform().getRotation();
-    world_->bullet().convexSweepTest(static_cast<const btConvexShape*>(shape()),
-                                     btTransform(rot, bt::vec(from)), btTransform(rot, bt::vec(to)),
-                                     cb, 0.f);
+    SweepCandidates visit;
+    visit.cb = &cb;
+    visit.shape = static_cast<const btCapsuleShape*>(shape());
+    const btQuaternion rot = me->getWorldTransform().getRotation();
+    visit.from = btTransform(rot, bt::vec(from));
+    visit.to = btTransform(rot, bt::vec(to));
+    visit.start = segmentOf(*visit.shape, visit.from);
+    visit.motion = delta;
+    btVector3 lo, hi, lo2, hi2;
+    visit.shape->getAabb(visit.from, lo, hi);
+    visit.shape->getAabb(visit.to, lo2, hi2);
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+    world_->bullet().getBroadphase()->aabbTest(lo, hi, visit);
     if (!cb.hit) return s;
     s.hit = true;
     s.distance = cb.m_closestHitFraction * len;
