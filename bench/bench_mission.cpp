@@ -8,14 +8,19 @@
 // launchers): median < 1 ms, p99 < 2 ms, no allocations in a steady frame, < 200 MB.
 //
 // Allocations are counted by replacing the global operator new in this program only
-// (frame_meter.h).
+// (frame_meter.h). With --trace (anywhere on the line) every allocation of a measured frame
+// while the mission is played is traced: the call stacks are printed at the end, grouped, with
+// how often each was seen and the first frame it was seen in.
 
+#include <dlfcn.h>
+#include <execinfo.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,8 +41,79 @@
 using bench::cpuMs;
 using bench::gAllocations;
 
+namespace {
+
+// The allocation trace: raw return addresses kept in fixed storage (the hook itself must not
+// allocate), grouped and symbolised once the run is over.
+struct AllocTrace {
+    static constexpr int kDepth = 24;
+    static constexpr int kMax = 8192;
+    struct Stack {
+        void* pc[kDepth];
+        int depth;
+        int frame;
+        size_t size;
+    };
+    static inline Stack stacks[kMax];
+    static inline int count = 0;
+    static inline int frame = -1;  // the measured frame being traced, -1: not tracing
+    static inline thread_local bool inside = false;
+
+    static void hook(std::size_t n) {
+        if (frame < 0 || inside || count >= kMax) return;
+        inside = true;
+        Stack& s = stacks[count++];
+        s.depth = backtrace(s.pc, kDepth);
+        s.frame = frame;
+        s.size = n;
+        inside = false;
+    }
+
+    // Each distinct stack with its count, largest first, symbolised by llvm-symbolizer.
+    static void print() {
+        frame = -1;
+        std::map<std::vector<void*>, std::pair<int, int>> groups;  // stack -> (count, first frame)
+        for (int i = 0; i < count; ++i) {
+            std::vector<void*> key(stacks[i].pc + 2, stacks[i].pc + stacks[i].depth);  // past the hook
+            auto [it, fresh] = groups.try_emplace(key, 0, stacks[i].frame);
+            ++it->second.first;
+        }
+        std::vector<std::pair<std::vector<void*>, std::pair<int, int>>> sorted(groups.begin(), groups.end());
+        std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.second.first > b.second.first; });
+        std::printf("allocation trace: %d allocations, %zu distinct stacks\n", count, sorted.size());
+        for (auto& [stack, seen] : sorted) {
+            std::printf("--- %d x, first in measured frame %d\n", seen.first, seen.second);
+            std::FILE* f = std::fopen("/tmp/bench_mission_trace.txt", "w");
+            if (!f) return;
+            for (void* pc : stack) {
+                Dl_info info{};
+                if (!dladdr(pc, &info) || !info.dli_fname) continue;
+                std::fprintf(f, "%s 0x%lx\n", info.dli_fname,
+                             static_cast<unsigned long>(static_cast<char*>(pc) - static_cast<char*>(info.dli_fbase) - 1));
+            }
+            std::fclose(f);
+            const char* cmd = "llvm-symbolizer --demangle --no-inlines < /tmp/bench_mission_trace.txt 2>/dev/null"
+                              " | awk 'NR%3==1' | grep -v '^std::\\|^__\\|^operator new' | cut -c1-150 | head -14";
+            std::fflush(stdout);
+            if (std::system(cmd) != 0) std::printf("  (llvm-symbolizer failed)\n");
+        }
+    }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace mk;
+    // --trace: the allocation trace.
+    bool trace = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--trace") {
+            trace = true;
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
+    if (trace) bench::gAllocationHook = &AllocTrace::hook;
     // "bench_mission assault N": an Assault mission.
     const bool assault = argc > 1 && std::string(argv[1]) == "assault";
     if (assault) --argc, ++argv;
@@ -78,6 +154,7 @@ int main(int argc, char** argv) {
     allocs.reserve(frames);
     size_t playFrames = 0;  // measured frames before the marksman's last report (the mission itself)
     for (int i = 0; i < frames; ++i) {
+        if (trace) AllocTrace::frame = i >= warmup && !ap.done() ? i - warmup : -1;
         const long long a0 = gAllocations.load();
         const double t0 = cpuMs();
         engine.frame(dt);
@@ -120,5 +197,6 @@ int main(int argc, char** argv) {
     std::printf("  peak resident memory: %.1f MB\n", ru.ru_maxrss / 1024.0);
     std::printf("  autoplay so far: shots %d, hits %d%s%s\n", r.shotsFired, r.hits, line.empty() ? "" : ", ",
                 line.c_str());
+    if (trace) AllocTrace::print();
     return 0;
 }

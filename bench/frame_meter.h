@@ -10,6 +10,8 @@
 
 namespace bench {
 inline std::atomic<long long> gAllocations{0};
+/// Called with each allocation's size when set (a benchmark's allocation trace).
+inline void (*gAllocationHook)(std::size_t) = nullptr;
 
 /// CPU time of the process so far, in milliseconds.
 inline double cpuMs() {
@@ -23,6 +25,7 @@ inline double cpuMs() {
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     bench::gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (bench::gAllocationHook) bench::gAllocationHook(n);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }

@@ -4,6 +4,11 @@
 /// Every `Object` owns a small shared life token. A `Ref<T>` holds the token and the pointer;
 /// once the object is destroyed the token is cleared and every `Ref` to it reads as empty
 /// (`get()` returns nullptr, `bool(ref)` is false). Refs never dangle and never own.
+///
+/// An object that lives on but starts a new life (a pooled bullet parked and later handed out
+/// again as the next shot) can end every Ref taken to it so far with endRefs(): to whoever
+/// watched the old shot it is gone, exactly as if it had been destroyed, while Refs taken after
+/// the call work as usual. The token counts these lives; a Ref remembers the one it was taken in.
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +21,7 @@ namespace mk {
 namespace detail {
 struct LifeToken {
     bool alive = true;
+    uint32_t life = 0;  // bumped by Object::endRefs
 };
 }  // namespace detail
 
@@ -31,6 +37,10 @@ public:
     /// True until the object is destroyed (refs read empty from then on).
     bool alive() const { return token_->alive; }
     const std::shared_ptr<detail::LifeToken>& lifeToken() const { return token_; }
+    /// Every Ref taken to this object until now reads empty from now on, as after destruction;
+    /// the object itself lives on and new Refs to it work. Parts sharing the object's life (its
+    /// transform) go with it.
+    void endRefs() { ++token_->life; }
 
 protected:
     /// Ends every reference to this object now (called on destruction).
@@ -49,13 +59,15 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
-        if (p) token_ = p->lifeToken();
+        if (!p) return;
+        token_ = p->lifeToken();
+        life_ = token_->life;
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
 
-    /// The object, or nullptr once it has been destroyed.
-    T* get() const { return token_ && token_->alive ? ptr_ : nullptr; }
+    /// The object, or nullptr once it has been destroyed (or has ended its Refs since).
+    T* get() const { return token_ && token_->alive && token_->life == life_ ? ptr_ : nullptr; }
     /// The object; the Ref must not be empty (test it first).
     T* operator->() const {
         T* p = get();
@@ -67,6 +79,7 @@ public:
     void reset() {
         token_.reset();
         ptr_ = nullptr;
+        life_ = 0;
     }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
@@ -75,6 +88,7 @@ public:
 private:
     std::shared_ptr<detail::LifeToken> token_;
     T* ptr_ = nullptr;
+    uint32_t life_ = 0;  // the token's life this Ref was taken in
 };
 
 }  // namespace mk

@@ -99,8 +99,10 @@ void ReusePool::reserve(std::string_view name, size_t count, const void* key) {
         GameObject* g = Templates::instantiate(*engine_, name, spot, Quat::identity(), nullptr);
         if (!g) return;
         ++built_;
+        const size_t at = entries_.size();
         entries_.push_back({Ref<GameObject>(g), std::string(name), key, kNever, false, spot});
         park(*g, spot);
+        entries_[at].obj = Ref<GameObject>(g);  // as in endFrame
     }
 }
 
@@ -120,7 +122,10 @@ void ReusePool::endFrame(Engine& engine) {
     const double now = engine.time().time;
     for (Entry& e : entries_) {
         if (!e.busy || e.retireAt > now) continue;
-        if (GameObject* g = e.obj.get()) park(*g, e.parking);
+        if (GameObject* g = e.obj.get()) {
+            park(*g, e.parking);
+            e.obj = Ref<GameObject>(g);  // parking may have ended the Refs to it (Reusable::rest)
+        }
         e.busy = false;
     }
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),

@@ -37,7 +37,10 @@ public:
     virtual ~Reusable() = default;
     /// Called by ReusePool::take after the object was placed again.
     virtual void reused() = 0;
-    /// Called when the pool parks the object: do nothing more until reused().
+    /// Called when the pool parks the object: do nothing more until reused(). An object that
+    /// others watch through Refs (a bullet the bullet camera follows) may end them here
+    /// (Object::endRefs on its scene object): to the watchers it is then gone, as if destroyed,
+    /// and its next use is a new object to them. The pool keeps its own hold on it.
     virtual void rest() {}
 };
 

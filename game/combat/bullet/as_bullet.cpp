@@ -49,7 +49,40 @@ bool AS_Bullet::isSelf(const Collider& c) const {
 
 bool AS_Bullet::endsBullet(const GameObject& g) const { return DestroyWhenHit || tagIn(DestroyerTag, g.tag()); }
 
-void AS_Bullet::start() { launch(); }
+void AS_Bullet::start() {
+    // A bullet the pool made in advance rests until it is handed out.
+    if (!resting_) launch();
+}
+
+void AS_Bullet::restart() {
+    hited = firsthited = destroyed = targetdetected = false;
+    actionPreset.reset();
+    pointShoot = initialPosition = initialVelocity = initialDirection = latestPosition = Vec3{};
+    hittedList.clear();
+    targetLocked.reset();
+    targetLockedOffset = Vec3{};
+    runningmMagnitude = 0.2f;
+    hitcount = 0;
+    launched_ = endSent_ = false;
+}
+
+void AS_Bullet::reused() {
+    restart();
+    resting_ = false;
+}
+
+void AS_Bullet::rest() {
+    // Whoever watched this shot (the bullet camera, the gun's last bullets) sees it gone.
+    gameObject().endRefs();
+    Engine& e = gameObject().engine();
+    for (Ref<GameObject>& f : flows_)
+        if (GameObject* g = f.get(); g && g->isDescendantOf(gameObject())) e.destroy(g);
+    flows_.clear();
+    restart();
+    resting_ = true;
+}
+
+void AS_Bullet::retire(float delay) { ReusePool::of(gameObject().engine()).release(&gameObject(), delay); }
 
 void AS_Bullet::launch() {
     if (launched_) return;
@@ -88,7 +121,7 @@ void AS_Bullet::launch() {
             straightLookAhead();
     }
 
-    e.destroy(&gameObject(), LifeTime);
+    retire(LifeTime);
     if (rb) rb->setVelocity(initialVelocity);
     transform().setRotation(along(initialVelocity));
 }
@@ -204,7 +237,10 @@ bool AS_Bullet::RayShoot(bool first) {
             if (ParticleSticky) fx->setParent(&struck, true);
             pool.release(fx, fxLife);
         }
-        if (flow) e.destroy(flow, flowLife);
+        if (flow) {
+            e.destroy(flow, flowLife);
+            flows_.emplace_back(flow);
+        }
 
         ++hitcount;
         if (DestroyWhenHit || hitcount >= HitCountMax || tagIn(DestroyerTag, struck.tag())) destroyed = true;
@@ -217,7 +253,7 @@ void AS_Bullet::end() {
     if (endSent_) return;
     endSent_ = true;
     if (BulletEventReceiver* p = preset()) p->OnBulletDestroy();
-    gameObject().engine().destroy(&gameObject(), DestroyDuration);
+    retire(DestroyDuration);
 }
 
 AS_BulletHiter* AS_Bullet::lookAheadTarget(const RaycastHit& h, bool& stop) const {

@@ -1,5 +1,5 @@
 #pragma once
-/// The player's bullet: a physical projectile created by a gun per shot. At launch it tests the
+/// The player's bullet: a physical projectile a gun fires per shot. At launch it tests the
 /// first stretch from the muzzle, looks ahead for a target (along a straight line, or by
 /// predicting its drop when its body uses gravity) and tells the bullet camera; every physics
 /// step it steers at a locked target, drifts with the wind, tests the stretch it just flew and
@@ -10,6 +10,12 @@
 /// Look-aheads stop at the first thing that would end the bullet (anything when DestroyWhenHit
 /// is set, else a DestroyerTag surface), so the bullet camera never starts for a target behind
 /// a wall.
+///
+/// Guns take their bullets from the reuse pool, and a bullet's removal (LifeTime after launch,
+/// DestroyDuration after the final hit) hands it back; one not made by the pool is destroyed.
+/// A parked bullet ends every Ref taken to its object (Object::endRefs), so the bullet camera
+/// and anyone else who watched the shot see it gone, as if destroyed, and never follow it to
+/// the parking spot; handed out again it starts as a new bullet.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +26,7 @@
 #include "engine/core/ref.h"
 #include "engine/data/field_codec.h"
 #include "engine/physics/physics_types.h"
+#include "game/core/reuse_pool.h"
 
 namespace mk {
 
@@ -28,7 +35,7 @@ class Collider;
 class AS_BulletHiter;
 class BulletEventReceiver;
 
-class AS_Bullet : public Component {
+class AS_Bullet : public Component, public Reusable {
 public:
     std::string_view typeName() const override { return "AS_Bullet"; }
 
@@ -71,7 +78,8 @@ public:
 
     /// Sets the bullet off along its forward direction: wind, body settings, the first test and
     /// the look-ahead, removal after LifeTime, the velocity. The gun calls it right after
-    /// creating and aiming the bullet; otherwise the first run does. Runs once.
+    /// taking and aiming the bullet; otherwise a new bullet's first run does (one handed out
+    /// again by the pool waits for it). Runs once per shot.
     void launch();
     bool launched() const { return launched_; }
 
@@ -86,6 +94,10 @@ public:
 
     void start() override;
     void fixedUpdate() override;
+    /// Handed out again by the reuse pool: the state of a new bullet, waiting for its launch.
+    void reused() override;
+    /// Parked: ends the Refs to the bullet's object and stops flying.
+    void rest() override;
 
 private:
     struct Candidate {
@@ -106,9 +118,16 @@ private:
     AS_BulletHiter* lookAheadTarget(const RaycastHit& h, bool& stop) const;
     void trace(Vec3 origin, Vec3 dir, float length);
 
+    /// The per-shot state back to a new bullet's (fields keep their scene data).
+    void restart();
+    /// Removal: back to the pool (or destroyed) after delay seconds of game time.
+    void retire(float delay);
+
     bool launched_ = false;
     bool endSent_ = false;
+    bool resting_ = false;  // parked in the reuse pool
     Ref<Rigidbody> body_;
+    std::vector<Ref<GameObject>> flows_;  // ParticleFlow effects riding on the bullet
     std::vector<RaycastHit> hits_;
     std::vector<Candidate> candidates_;
     std::vector<Collider*> near_;

@@ -13,6 +13,22 @@ LineRenderer* BulletTrail::line() {
 }
 
 void BulletTrail::start() {
+    if (!resting_) begin();
+}
+
+void BulletTrail::reused() {
+    resting_ = false;
+    begin();
+}
+
+void BulletTrail::rest() {
+    resting_ = true;
+    begin();  // a bullet parked before its first run gets its line and room now, not at its shot
+    points_.clear();
+    line()->positions.clear();
+}
+
+void BulletTrail::begin() {
     LineRenderer* lr = line();
     lr->useWorldSpace = true;
     lr->startWidth = Width;
@@ -28,6 +44,7 @@ void BulletTrail::start() {
 }
 
 void BulletTrail::lateUpdate() {
+    if (resting_) return;
     const Vec3 head = transform().position();
     if (points_.empty()) points_.push_back(head);
     // A new point once the bullet has moved on; the head point always sits on the bullet.

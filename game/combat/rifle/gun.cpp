@@ -6,7 +6,6 @@
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
-#include "engine/data/templates.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/ui/slider.h"
@@ -38,6 +37,14 @@ void Gun::start() {
     ReusePool& pool = ReusePool::of(gameObject().engine());
     if (!MuzzleFX.empty()) pool.reserve(MuzzleFX.name, 3, this);
     if (!Shell.empty()) pool.reserve(Shell.name, 4, this);
+    // Bullets for every shot that can be in the air at once: one per shot interval of a
+    // bullet's longest life.
+    if (!Bullets.empty()) {
+        const float interval = std::max(SemiAuto ? FireRate : std::max(FireRate, CooldownTime), 0.05f);
+        const int inAir = static_cast<int>(std::ceil(std::max(LifeTimeBullet, 0.f) / interval));
+        pool.reserve(Bullets.name, static_cast<size_t>(std::clamp(inAir * std::max(BulletNum, 1), 1, 40)));
+    }
+    lastBullets_.reserve(static_cast<size_t>(std::max(BulletNum, 1)));
 }
 
 void Gun::SetActive(bool active) {
@@ -92,7 +99,8 @@ void Gun::Shoot() {
                               std::floor(px.y + std::floor(px.height / 2.f)), 0.f};
             const Vec3 origin = cam->screenToWorldPoint(centre);
             const Quat rot = cam->transform().rotation();
-            GameObject* b = Templates::instantiate(e, Bullets.name, origin, rot);
+            ReusePool& pool = ReusePool::of(e);
+            GameObject* b = pool.take(Bullets.name, origin, rot);
             if (!b) break;
             const float r1 = static_cast<float>(e.random().range(-Spread, Spread));
             const float r2 = static_cast<float>(e.random().range(-Spread, Spread));
@@ -100,12 +108,11 @@ void Gun::Shoot() {
             const Vec3 dir = cam->transform().forward() +
                              Vec3{r1 + Offset.x, r2 + Offset.y, r3} * 0.001f;
             b->transform().setRotation(Quat::lookRotation(dir.normalized(), cam->transform().up()));
-            e.destroy(b, LifeTimeBullet);
+            pool.release(b, LifeTimeBullet);
             lastBullets_.emplace_back(b);
             if (AS_Bullet* bullet = b->getComponent<AS_Bullet>()) bullet->launch();
             if (!MuzzleFX.empty() && MuzzlePoint) {
                 Transform* mp = MuzzlePoint.get();
-                ReusePool& pool = ReusePool::of(e);
                 if (GameObject* fx = pool.take(MuzzleFX.name, mp->position(), mp->rotation(), &mp->gameObject(), this))
                     pool.release(fx, 3.f);
             }

@@ -1,9 +1,9 @@
 #pragma once
 /// One of the player's rifles: its firing, bolt-action and reload cycle with the ammunition
 /// counters, the scope zoom through its field-of-view steps, the gun model's sway, and the
-/// bullets it creates. It sits on the rifle model object below the gun handler, next to an
-/// Animation with the four poses (IdlePose, ShootPose, ReloadPose, BoltPose) and usually an
-/// AudioSource. Main thread only; all timings are game time, so the cycle stands still while
+/// bullets it fires (made in advance, in the reuse pool). It sits on the rifle model object
+/// below the gun handler, next to an Animation with the four poses (IdlePose, ShootPose,
+/// ReloadPose, BoltPose) and usually an AudioSource. Main thread only; all timings are game time, so the cycle stands still while
 /// the time scale is 0.
 ///
 /// Firing cycle (gunState): 0 ready, 1 cooling after a shot, 2 working the bolt, 3 reload
@@ -34,8 +34,8 @@ public:
 
     // --- fields (scene data) ---
     bool Active = true;                  ///< the equipped gun
-    TemplateRef Bullets;                 ///< created per shot
-    float LifeTimeBullet = 5;            ///< seconds until a created bullet is removed
+    TemplateRef Bullets;                 ///< one per shot, from the reuse pool
+    float LifeTimeBullet = 5;            ///< seconds until a fired bullet is handed back
     TemplateRef Shell;                   ///< the ejected cartridge case
     Ref<Transform> ShellSpawn;
     Ref<Transform> MuzzlePoint;

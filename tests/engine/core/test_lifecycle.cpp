@@ -145,6 +145,36 @@ TEST_F(Lifecycle, DestructionIsDeferredAndEmptiesEveryRef) {
     EXPECT_EQ(engine.objectCount(), 0u);
 }
 
+// A pooled object starting a new life ends the Refs of its old one, as destruction would, and
+// lives on: Refs taken afterwards work, its components' Refs are its components' own business,
+// and destruction still empties everything.
+TEST_F(Lifecycle, EndingAnObjectsRefsEmptiesOnlyTheOnesTakenBefore) {
+    GameObject* g = GameObject::create("a");
+    Ref<GameObject> before(g);
+    Ref<Transform> transformBefore(&g->transform());
+    Ref<Probe> component(g->addComponent<Probe>("p"));
+    const Ref<GameObject> copied = before;
+    g->endRefs();
+    EXPECT_FALSE(before);
+    EXPECT_EQ(before.get(), nullptr);
+    EXPECT_FALSE(copied);
+    EXPECT_FALSE(transformBefore) << "the transform shares its object's life";
+    EXPECT_FALSE(Ref<Object>(before)) << "nor does a conversion bring it back";
+    EXPECT_TRUE(component);
+    EXPECT_TRUE(g->alive());
+    Ref<GameObject> after(g);
+    EXPECT_EQ(after.get(), g);
+    EXPECT_TRUE(after == g);
+    EXPECT_FALSE(before == after);
+    frame();
+    EXPECT_TRUE(after) << "nothing was destroyed";
+    EXPECT_EQ(engine.objectCount(), 1u);
+    engine.destroy(g);
+    frame();
+    EXPECT_FALSE(after);
+    EXPECT_FALSE(component);
+}
+
 TEST_F(Lifecycle, DestroyAfterDelayCountsGameTime) {
     GameObject* g = GameObject::create("a");
     Ref<GameObject> ref(g);

@@ -18,6 +18,7 @@
 #include "game/combat/bullet/as_bullet_hiter.h"
 #include "game/combat/bullet/as_sniper_kit.h"
 #include "game/combat/bullet/bullet_links.h"
+#include "game/combat/bullet/bullet_trail.h"
 #include "game/core/reuse_pool.h"
 #include "game/game.h"
 
@@ -366,6 +367,75 @@ TEST_F(BulletTest, ASecondHitReusesTheFirstHitsEffectAndItBurstsAnew) {
     ASSERT_NE(second, nullptr);
     EXPECT_GT(second->getComponent<ParticleSystem>()->particleCount(), 0) << "a new burst";
     EXPECT_NEAR(second->transform().position().x, 0.2f * 29.75f, 0.3f) << "at the new hit";
+}
+
+// The gun's bullets come from the reuse pool. A bullet handed back and out again flies the
+// second shot as a new one flew the first: the same object, nothing new built, the same flight,
+// the same streak behind it, the same hit and the same camera events; and the Refs taken to
+// the first shot read empty once it is parked, as if it had been destroyed.
+TEST_F(BulletTest, ASecondShotFromTheReusePoolFliesAndHitsAsTheFirst) {
+    TemplateLibrary::of(engine).addSource("PooledBullet", R"({
+      "name": "PooledBullet", "tag": "bullet",
+      "components": {"Rigidbody": {"useGravity": true},
+                     "AS_Bullet": {"MuzzleVelocity": 150, "LifeTime": 1, "DestroyDuration": 0.2,
+                                   "IgnoreTag": ["bullet"]},
+                     "BulletTrail": {"Length": 6}}})");
+    box("Target", {0, -0.5f, 60}, {3, 3, 0.5f});
+    RecordingCamera* cam = bulletCamera();
+    ReusePool& pool = ReusePool::of(engine);
+    struct Shot {
+        GameObject* object = nullptr;
+        std::vector<Vec3> flight, trail;
+        std::vector<std::string> struck, events;
+        Vec3 lastPoint{};
+        size_t built = 0;
+    };
+    auto shoot = [&]() {
+        Shot s;
+        struck.clear();
+        cam->events.clear();
+        s.object = pool.take("PooledBullet", {0, 0, 0}, Quat::lookRotation({0, 0, 1}));
+        if (!s.object) return s;
+        s.built = pool.built();
+        pool.release(s.object, 5.f);
+        AS_Bullet* b = s.object->getComponent<AS_Bullet>();
+        b->launch();
+        const Ref<GameObject> watched(s.object);
+        for (int i = 0; i < 100 && watched; ++i) {
+            engine.frame(0.02f);
+            if (!watched) break;
+            s.flight.push_back(s.object->transform().position());
+            if (i == 0 || i == 3) {  // from the muzzle, then cut to its length
+                const std::vector<Vec3>& points = s.object->getComponent<BulletTrail>()->points();
+                s.trail.insert(s.trail.end(), points.begin(), points.end());
+            }
+        }
+        EXPECT_FALSE(watched) << "the Ref taken at the shot reads empty once the bullet is parked";
+        EXPECT_FALSE(pool.inUse(s.object));
+        EXPECT_LT(s.object->transform().position().y, -1000.f) << "parked out of the world";
+        s.struck = struck;
+        for (const Event& e : cam->events) s.events.push_back(e.what + " " + e.target);
+        return s;
+    };
+    const Shot first = shoot();
+    ASSERT_NE(first.object, nullptr);
+    EXPECT_EQ(first.struck, (std::vector<std::string>{"Target"}));
+    EXPECT_EQ(first.events, (std::vector<std::string>{"Shoot ", "FirstDetected Target", "TargetDetected Target",
+                                                      "TargetHited Target", "OnBulletDestroy "}));
+    ASSERT_GT(first.flight.size(), 20u);
+    ASSERT_GE(first.trail.size(), 5u);
+
+    const Shot second = shoot();
+    EXPECT_EQ(second.object, first.object) << "the same bullet, handed out again";
+    EXPECT_EQ(second.built, first.built) << "nothing new was built";
+    EXPECT_EQ(second.struck, first.struck);
+    EXPECT_EQ(second.events, first.events);
+    ASSERT_EQ(second.flight.size(), first.flight.size());
+    for (size_t i = 0; i < first.flight.size(); ++i)
+        EXPECT_LT(distance(second.flight[i], first.flight[i]), 1e-3f) << "step " << i;
+    ASSERT_EQ(second.trail.size(), first.trail.size());
+    for (size_t i = 0; i < first.trail.size(); ++i)
+        EXPECT_LT(distance(second.trail[i], first.trail[i]), 1e-3f) << "trail point " << i;
 }
 
 }  // namespace

@@ -161,25 +161,97 @@ TEST_F(BulletCamera, TheImpactEndsTheShotAndTheScopeComesBackWithTheHandBack) {
 
 TEST_F(BulletCamera, ABulletThatMissesEndsTheActionAndTimeEasesBackToOne) {
     buildCamera(1);
-    for (bool removedOnly : {false, true}) {
-        SCOPED_TRACE(removedOnly);
-        GameObject* b = engine.createObject("Shot");
-        b->setActive(false);
-        AS_Bullet* shot = b->addComponent<AS_Bullet>();
+    // A bullet from the reuse pool (made in advance, so it rests instead of launching itself).
+    lib->addSource("ParkedShot", R"({"name": "ParkedShot", "components": {"AS_Bullet": {}}})");
+    ReusePool& pool = ReusePool::of(engine);
+    pool.reserve("ParkedShot", 1);
+    enum class End { Ended, Removed, Parked };
+    for (End end : {End::Ended, End::Removed, End::Parked}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        GameObject* b = nullptr;
+        if (end == End::Parked) {
+            b = pool.take("ParkedShot", {0, 1.6f, 0}, Quat{});
+            ASSERT_EQ(pool.count("ParkedShot"), 1u);
+        } else {
+            b = engine.createObject("Shot");
+            b->setActive(false);
+            b->addComponent<AS_Bullet>();
+        }
+        AS_Bullet* shot = b->getComponent<AS_Bullet>();
         last->Shoot(*shot);
         last->FirstDetected(*shot, *hitter, {0, 1.6f, 300});
         frames(2);
         ASSERT_TRUE(cam->InAction);
-        if (removedOnly) engine.destroy(b);  // ran out its lifetime without an ending hit
-        else last->OnBulletDestroy();        // ended on something that is no hit zone
-        frames(removedOnly ? 2 : 0);
+        // Ran out its lifetime without an ending hit: destroyed, or handed back to the pool;
+        // or ended on something that is no hit zone.
+        if (end == End::Removed) engine.destroy(b);
+        else if (end == End::Parked) pool.release(b);
+        else last->OnBulletDestroy();
+        frames(end == End::Ended ? 0 : 2);
         EXPECT_FALSE(cam->InAction);
         EXPECT_TRUE(scopeCam->enabled());
         frames(12);
         EXPECT_FLOAT_EQ(engine.timeScale(), 1.f);
-        if (!removedOnly) engine.destroy(b);
+        if (end == End::Ended) engine.destroy(b);
         frames(1);
     }
+}
+
+// Real shots of pooled bullets at the last enemy, filmed by the follow shot. A near miss ends
+// the shot when its bullet is handed back to the pool; a hit keeps the impact shot on the hit
+// after its bullet is parked. The camera never looks at, or goes to, the parking spot below
+// the world, and the second round of shots (the same bullets again) films as the first.
+TEST_F(BulletCamera, PooledBulletsFilmAMissAndAHitAndTheCameraNeverLooksAtTheirParking) {
+    buildCamera(1);
+    PhysicsWorld::of(engine);
+    lib->addSource("FlyingShot", R"({
+      "name": "FlyingShot", "tag": "bullet",
+      "components": {"Rigidbody": {"useGravity": true},
+                     "AS_Bullet": {"MuzzleVelocity": 300, "LifeTime": 0.5, "DestroyDuration": 0.1,
+                                   "IgnoreTag": ["bullet"]}}})");
+    GameObject* target = engine.createObject("Target");
+    target->transform().setPosition({0, 1.5f, 100});
+    target->addComponent<BoxCollider>()->setSize({1, 2, 1});
+    target->addComponent<Hit_Normal>();
+    frames(2);
+    ReusePool& pool = ReusePool::of(engine);
+    for (int round = 0; round < 2; ++round) {
+        for (bool hit : {false, true}) {
+            SCOPED_TRACE(std::string(hit ? "hit" : "near miss") + ", round " + std::to_string(round));
+            // The miss passes 1.2 m beside the target, within the announcing distance.
+            const Vec3 aim = Vec3{hit ? 0.f : 1.2f, 0, 100}.normalized();
+            GameObject* b = pool.take("FlyingShot", {0, 1.6f, 0}, Quat::lookRotation(aim));
+            ASSERT_NE(b, nullptr);
+            pool.release(b, 5.f);
+            b->getComponent<AS_Bullet>()->launch();
+            EXPECT_TRUE(cam->InAction) << "announced at launch";
+            const Ref<GameObject> shot(b);
+            bool parkedInAction = false, sawHit = false;
+            Vec3 lookAtHit{};  // where the camera looked when the bullet struck
+            // About 20 s of real time: the follow shot's slow motion, then the impact shot.
+            for (int i = 0; i < 32 * 30 && (cam->InAction || shot); ++i) {
+                const bool parked = !shot;
+                engine.frame(1.f / 32);
+                if (cam->HitTarget && !sawHit) lookAtHit = cam->lookAtPosition;
+                sawHit = sawHit || cam->HitTarget;
+                ASSERT_GT(cam->transform().position().y, -100.f) << "frame " << i;
+                ASSERT_GT(cam->lookAtPosition.y, -100.f) << "frame " << i;
+                if (parked && cam->InAction) {
+                    parkedInAction = true;
+                    EXPECT_EQ(cam->ObjectLookAt.get(), nullptr);
+                    EXPECT_LT(distance(cam->lookAtPosition, lookAtHit), 1e-3f) << "still on the hit";
+                }
+            }
+            if (hit) EXPECT_LT(distance(lookAtHit, cam->PositionHit), 8.f) << "within a physics step of the hit";
+            EXPECT_FALSE(shot);
+            EXPECT_FALSE(cam->InAction);
+            EXPECT_EQ(sawHit, hit);
+            EXPECT_EQ(parkedInAction, hit) << "a miss ends with its bullet, the impact shot outlasts it";
+            EXPECT_TRUE(scopeCam->enabled());
+            EXPECT_FLOAT_EQ(engine.timeScale(), 1.f);
+        }
+    }
+    EXPECT_EQ(pool.count("FlyingShot"), 1u) << "one bullet flew every shot";
 }
 
 TEST_F(BulletCamera, ATapSkipsToTheHandBackAndTheRestOfTheShotIsNotFilmed) {
