@@ -17,6 +17,7 @@
 /// Reach it with `Renderer::of(engine)` (adds a headless renderer if the app installed none).
 /// Main thread only.
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,7 +31,9 @@
 namespace mk {
 
 class Camera;
+class Mesh;
 class Platform;
+class Texture;
 class GlDevice;
 class GlProgram;
 class PartGroup;
@@ -99,6 +102,21 @@ public:
     void setResolutionScale(float s);
     float resolutionScale() const { return resolutionScale_; }
 
+    /// Work done ahead, so that the first frame of a scene does not pay for it (the splash does
+    /// this for the menu behind it). Main thread. queuePrepare keeps a mesh or a texture until
+    /// prepareSome uploads it; prepareSome first draws with every shader program once, in each
+    /// state a frame draws it in but where nothing reaches a pixel, so the driver builds the
+    /// program's code for those states now rather than during the first frame that needs it.
+    /// prepareSome returns after about budgetMs (one step at least) and is true once everything
+    /// asked for is done. Headless: nothing to do, true at once. What is prepared draws exactly
+    /// as it would have; a changed mesh or texture uploads again when drawn.
+    void queuePrepare(std::shared_ptr<const Mesh> mesh);
+    void queuePrepare(std::shared_ptr<const Texture> texture);
+    bool prepareSome(double budgetMs);
+    /// Meshes and textures prepareSome has uploaded, and whether the programs were drawn with.
+    int preparedCount() const { return preparedCount_; }
+    bool shadersWarm() const { return shadersWarm_; }
+
     /// Writes the next presented frame to a PNG file (at the end of this frame's render phase).
     void requestScreenshot(std::filesystem::path file) { screenshotPath_ = std::move(file); }
     bool screenshotPending() const { return !screenshotPath_.empty(); }
@@ -140,6 +158,7 @@ private:
     void flush2D();
     void setFrameUniforms(Camera& camera);
     void setParts(GlProgram& prog, const PartGroup* group, int& cur, bool tints);
+    bool warmUpShaders();
 
     Platform& platform_;
     std::unique_ptr<GlDevice> device_;
@@ -160,6 +179,11 @@ private:
     std::vector<uint8_t> capture_;
     int captureWidth_ = 0, captureHeight_ = 0;
     std::string error_;
+    std::deque<std::shared_ptr<const Mesh>> prepMeshes_;
+    std::deque<std::shared_ptr<const Texture>> prepTextures_;
+    int preparedCount_ = 0;
+    bool shadersWarm_ = false;
+    int warmStep_ = 0;
 };
 
 }  // namespace mk

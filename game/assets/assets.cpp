@@ -16,6 +16,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_kit.h"
 #include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/image.h"
 #include "game/assets/asset_cache.h"
@@ -235,45 +236,47 @@ void startAssetKit() {
 
 namespace {
 
-// Registers the kit at the first frame after it is made (main thread), so no frame waits.
+// Registers the kit at the first frame after it is made (main thread), so no frame waits; then
+// has the renderer prepare what the menu draws, a few milliseconds a frame.
 class AssetKitLoader : public StartupWork {
 public:
+    // Time each splash frame may spend on the GPU side of the preparation.
+    static constexpr double kPrepareBudgetMs = 4.0;
+
     // A game closed during the splash lets the makers finish first: nothing of theirs may
     // outlive the process's statics.
     ~AssetKitLoader() override { waitForAssetKit(); }
     bool done() const override { return done_; }
     void beginFrame(Engine& engine) override {
-        if (done_) {
-            uploadOne();
-            return;
+        if (done_) return;
+        if (!registered_) {
+            if (!assetKitMade()) return;
+            registerAssets(engine);
+            registered_ = true;
+            queueKit(engine);
+            return;  // registering was this frame's share
         }
-        if (!assetKitMade()) return;
-        registerAssets(engine);
-        done_ = true;
-        // Then, one a frame for the rest of the splash, the textures go to the GPU, so the
-        // menu's first frame does not upload them all at once.
-        AssetRegistry& reg = AssetRegistry::global();
-        for (const std::string& n : reg.names(typeid(Texture))) toUpload_.push_back(reg.find<Texture>(n));
-        for (const std::string& n : reg.names(typeid(Material)))
-            if (auto m = reg.find<Material>(n); m && m->texture()) toUpload_.push_back(m->texture());
+        Renderer* r = engine.system<Renderer>();
+        done_ = !r || r->prepareSome(kPrepareBudgetMs);
     }
     // The makers start once the first frame is on the screen, so they never hold it up.
     void endFrame(Engine&) override { startAssetKit(); }
 
 private:
-    void uploadOne() {
-        while (!toUpload_.empty()) {
-            std::shared_ptr<Texture> t = std::move(toUpload_.back());
-            toUpload_.pop_back();
-            if (t) {
-                t->glHandle();  // nothing without a GL context
-                return;
-            }
-        }
+    // Every texture and mesh of the kit goes to the GPU before the menu shows, and every
+    // shader program draws once (see Renderer::prepareSome).
+    static void queueKit(Engine& engine) {
+        Renderer* r = engine.system<Renderer>();
+        if (!r) return;
+        AssetRegistry& reg = AssetRegistry::global();
+        for (const std::string& n : reg.names(typeid(Texture))) r->queuePrepare(std::shared_ptr<const Texture>(reg.find<Texture>(n)));
+        for (const std::string& n : reg.names(typeid(Material)))
+            if (auto m = reg.find<Material>(n); m && m->texture()) r->queuePrepare(std::shared_ptr<const Texture>(m->texture()));
+        for (const std::string& n : reg.names(typeid(Mesh))) r->queuePrepare(std::shared_ptr<const Mesh>(reg.find<Mesh>(n)));
     }
 
+    bool registered_ = false;
     bool done_ = false;
-    std::vector<std::shared_ptr<Texture>> toUpload_;
 };
 
 }  // namespace

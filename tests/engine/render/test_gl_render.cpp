@@ -221,6 +221,56 @@ TEST_F(GlRender, BatchedAndPlainDrawsGiveTheSameImage) {
     EXPECT_LT(differing, static_cast<int>(pixels.size() / 1000));
 }
 
+TEST_F(GlRender, PreparingAheadUploadsWhatWasQueuedAndChangesNoPixel) {
+    open(320, 240);
+    if (IsSkipped() || HasFatalFailure()) return;
+    Camera* cam = camera({0, 4, -14}, 0, CameraClearFlags::Skybox);
+    cam->transform().lookAt(Vec3{0, 0, 0});
+    GameObject* sun = engine.createObject("Sun");
+    sun->transform().setRotation(Quat::euler(50, 30, 0));
+    sun->addComponent<Light>();
+    GameObject* ball = box({0, 1, 0}, {2, 2, 2}, Color{0.8f, 0.3f, 0.2f, 1});
+    GameObject* ground = engine.createObject("Ground");
+    ground->addComponent<MeshFilter>(MeshKit::plane(30, 30));
+    ground->addComponent<MeshRenderer>(Material::create(Color{0.4f, 0.6f, 0.3f, 1}));
+    frame();
+    const std::vector<uint8_t> before = pixels;
+
+    // A new mesh and texture, prepared between the scene's draws and the capture, where any
+    // pixel a warm-up draw reached would show.
+    struct PrepareMidFrame : EngineSystem {
+        Renderer* renderer = nullptr;
+        int calls = 0;
+        int order() const override { return kRenderOrderUi; }
+        void render(Engine&) override {
+            while (!renderer->prepareSome(0.0)) ASSERT_LT(++calls, 20) << "a few steps in all";
+        }
+    };
+    auto* mid = static_cast<PrepareMidFrame*>(engine.addSystem(std::make_unique<PrepareMidFrame>()));
+    mid->renderer = renderer;
+    auto mesh = MeshKit::box({2, 2, 2});
+    auto texture = Texture::create(2, 2, nullptr);
+    renderer->queuePrepare(std::shared_ptr<const Mesh>(mesh));
+    renderer->queuePrepare(std::shared_ptr<const Texture>(texture));
+    EXPECT_EQ(mesh->gpu.vao, 0u);
+    auto sameAsBefore = [&](const char* what) {
+        ASSERT_EQ(before.size(), pixels.size());
+        int differing = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) differing += std::abs(before[i] - pixels[i]) > 2;
+        EXPECT_EQ(differing, 0) << what;
+    };
+    frame();
+    sameAsBefore("the warm-up draws reach no pixel");
+    EXPECT_GT(mid->calls, 2) << "a zero budget still takes one step per call";
+    EXPECT_TRUE(renderer->shadersWarm());
+    EXPECT_EQ(renderer->preparedCount(), 2);
+    EXPECT_NE(mesh->gpu.vao, 0u);
+    EXPECT_TRUE(renderer->prepareSome(0.0)) << "nothing left";
+    ball->getComponent<MeshFilter>()->mesh = mesh;
+    frame();
+    sameAsBefore("the prepared mesh draws as the old one did");
+}
+
 TEST_F(GlRender, TransparentMaterialsBlendAndSpotLightsLightOnlyTheirCone) {
     open(320, 240);
     if (IsSkipped() || HasFatalFailure()) return;
