@@ -64,6 +64,20 @@ float closestOnSegments(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2, Vec3& c1, Vec3& c2) 
     return (c1 - c2).lengthSq();
 }
 
+// Axis-aligned boxes, to pass over pairs of features that cannot come within reach.
+struct Box {
+    Vec3 lo, hi;
+    static Box of(Vec3 a, Vec3 b) { return {minVec(a, b), maxVec(a, b)}; }
+    Box grown(float g) const { return {lo - Vec3{g, g, g}, hi + Vec3{g, g, g}}; }
+    bool meets(const Box& o) const {
+        return lo.x <= o.hi.x && o.lo.x <= hi.x && lo.y <= o.hi.y && o.lo.y <= hi.y && lo.z <= o.hi.z &&
+               o.lo.z <= hi.z;
+    }
+    bool holds(Vec3 p) const {
+        return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+    }
+};
+
 // Whether a point of the triangle's plane lies inside it (n: the unnormalised face normal).
 bool inside(Vec3 x, const Vec3 tri[3], Vec3 n) {
     for (int i = 0; i < 3; ++i)
@@ -188,9 +202,12 @@ bool sweep(const Capsule& cap, Vec3 d, const Vec3 tri[3], float maxT, Contact& o
     };
     const bool sphere = cap.a == cap.b;
     const float dn = dot(d, n);
+    const Vec3 reach = d * maxT;
+    const Box edges[3] = {Box::of(tri[0], tri[1]), Box::of(tri[1], tri[2]), Box::of(tri[2], tri[0])};
     // Each end of the segment against the face (either side) and the edges.
     for (Vec3 p : {cap.a, cap.b}) {
         const float s = dot(p - tri[0], n);
+        if (std::min(s, s + dn * maxT) > r || std::max(s, s + dn * maxT) < -r) continue;  // stays off the plane
         if (s >= r && dn < 0) {
             const float t = (s - r) / -dn;
             if (t <= best && inside(p + d * t - n * r, tri, rawN)) take(t, n);
@@ -198,7 +215,9 @@ bool sweep(const Capsule& cap, Vec3 d, const Vec3 tri[3], float maxT, Contact& o
             const float t = (-r - s) / dn;
             if (t <= best && inside(p + d * t + n * r, tri, rawN)) take(t, -n);
         }
+        const Box path = Box::of(p, p + reach).grown(r);
         for (int i = 0; i < 3; ++i) {
+            if (!path.meets(edges[i])) continue;
             float t;
             Vec3 normal;
             if (rayToSegment(p, d, tri[i], tri[(i + 1) % 3], r, best, t, normal)) take(t, normal);
@@ -207,7 +226,10 @@ bool sweep(const Capsule& cap, Vec3 d, const Vec3 tri[3], float maxT, Contact& o
     }
     if (!sphere) {
         // Each corner against the capsule (seen from the corner, the capsule comes at it).
+        const Box swept = Box::of(cap.a, cap.b).grown(r);
+        const Box path{minVec(swept.lo, swept.lo + reach), maxVec(swept.hi, swept.hi + reach)};
         for (int i = 0; i < 3; ++i) {
+            if (!path.holds(tri[i])) continue;
             float t;
             Vec3 normal;
             if (rayToSegment(tri[i], -d, cap.a, cap.b, r, best, t, normal)) take(t, -normal);
@@ -219,6 +241,7 @@ bool sweep(const Capsule& cap, Vec3 d, const Vec3 tri[3], float maxT, Contact& o
         const Vec3 u = axis / len, centre = (cap.a + cap.b) * 0.5f;
         const float half = len * 0.5f;
         for (int i = 0; i < 3; ++i) {
+            if (!path.meets(edges[i])) continue;
             const Vec3 e0 = tri[i], e = tri[(i + 1) % 3] - e0;
             const float ee = dot(e, e);
             Vec3 k = cross(u, e);

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/capsule_sweep.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world_impl.h"
 #include "engine/physics/primitive_colliders.h"
 
@@ -74,6 +75,18 @@ bool ownTriangles(const btCollisionObject* o) {
            (type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TERRAIN_SHAPE_PROXYTYPE);
 }
 
+// Hands cb the triangles of a mesh or height field whose boxes may meet lo..hi (shape frame): by
+// cell for a grid mesh, else through the shape's own tree or cells.
+void visitTriangles(const btCollisionObject* o, btTriangleCallback& cb, const btVector3& lo, const btVector3& hi) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    // Only MeshCollider makes triangle-mesh shapes.
+    if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE &&
+        static_cast<const MeshCollider*>(static_cast<const Collider*>(o->getUserPointer()))
+            ->gridTriangles(bt::vec(lo), bt::vec(hi), cb))
+        return;
+    static_cast<const btConcaveShape*>(shape)->processAllTriangles(&cb, lo, hi);
+}
+
 // The capsule's segment in a triangle shape's own frame, and the box around it grown by `reach`.
 struct LocalCapsule {
     capsule::Capsule cap;
@@ -131,7 +144,7 @@ struct SweepCandidates : btBroadphaseAabbCallback {
         tris.motion = bt::vec(at.getBasis().transpose() * bt::vec(motion));
         tris.dir = tris.motion.normalized();
         tris.best = cb->m_closestHitFraction;
-        static_cast<const btConcaveShape*>(o->getCollisionShape())->processAllTriangles(&tris, local.lo, local.hi);
+        visitTriangles(o, tris, local.lo, local.hi);
         if (tris.hit) cb->offer(tris.best, at.getBasis() * bt::vec(tris.normal));
         return true;
     }
@@ -201,7 +214,7 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
         TrianglesNear near;
         near.cap = local.cap;
         near.reach = kNearReach;
-        static_cast<const btConcaveShape*>(o->getCollisionShape())->processAllTriangles(&near, local.lo, local.hi);
+        visitTriangles(o, near, local.lo, local.hi);
         return near.near;
     }
 

@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -52,8 +53,75 @@ void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<uint32_t> ind
                     " bad triangle(s) (index out of range, not finite or degenerate) and " +
                     std::to_string(indices.size() % 3) + " trailing index(es)");
     m->vertices = std::move(vertices);
+    mesh_ = std::move(m);  // a general mesh: no grid
+    settingsChanged();
+}
+
+void MeshCollider::setGrid(int samplesX, int samplesZ, const std::vector<float>& heights, float cellSize,
+                           Vec3 corner) {
+    bool ok = samplesX >= 2 && samplesZ >= 2 && std::isfinite(cellSize) && cellSize > 0 && bt::finite(corner) &&
+              heights.size() == static_cast<size_t>(samplesX) * static_cast<size_t>(samplesZ);
+    for (size_t i = 0; ok && i < heights.size(); ++i) ok = std::isfinite(heights[i]);
+    if (!ok) {
+        logOnce("physics.badgrid", LogLevel::Warning,
+                "MeshCollider: a grid needs at least 2 x 2 finite heights matching samplesX * samplesZ, "
+                "a positive cell size and a finite corner; the mesh is left empty");
+        setMesh({}, {});
+        return;
+    }
+    auto m = std::make_shared<Mesh>();
+    m->vertices.reserve(heights.size());
+    for (int z = 0; z < samplesZ; ++z)
+        for (int x = 0; x < samplesX; ++x)
+            m->vertices.push_back(corner + Vec3{x * cellSize, heights[static_cast<size_t>(z) * samplesX + x],
+                                                z * cellSize});
+    m->indices.reserve(static_cast<size_t>(samplesX - 1) * (samplesZ - 1) * 6);
+    for (int z = 0; z + 1 < samplesZ; ++z)
+        for (int x = 0; x + 1 < samplesX; ++x) {
+            const uint32_t i = static_cast<uint32_t>(z * samplesX + x), right = i + 1,
+                           up = i + static_cast<uint32_t>(samplesX), diag = up + 1;
+            m->indices.insert(m->indices.end(), {i, up, right, right, up, diag});
+        }
+    m->samplesX = samplesX;
+    m->samplesZ = samplesZ;
+    m->cellSize = cellSize;
+    m->corner = corner;
     mesh_ = std::move(m);
     settingsChanged();
+}
+
+bool MeshCollider::gridTriangles(Vec3 lo, Vec3 hi, btTriangleCallback& cb) const {
+    if (!mesh_ || mesh_->samplesX == 0) return false;
+    const Mesh& m = *mesh_;
+    const Vec3 s = shapeScale_;
+    if (!(s.x > 0 && s.y > 0 && s.z > 0)) return false;
+    // Cells the box spans, a hair wider so rounding never loses a triangle at a cell's edge.
+    auto span = [&](float a, float b, float scale, float corner, int samples, int& first, int& last) {
+        const float fa = (a / scale - corner) / m.cellSize, fb = (b / scale - corner) / m.cellSize;
+        if (!(fb >= -1e-3f && fa <= samples - 1 + 1e-3f)) return false;
+        first = std::clamp(static_cast<int>(std::floor(fa - 1e-3f)), 0, samples - 2);
+        last = std::clamp(static_cast<int>(std::floor(fb + 1e-3f)), 0, samples - 2);
+        return true;
+    };
+    int x0, x1, z0, z1;
+    if (!span(lo.x, hi.x, s.x, m.corner.x, m.samplesX, x0, x1) || !span(lo.z, hi.z, s.z, m.corner.z, m.samplesZ, z0, z1))
+        return true;
+    btVector3 tri[3];
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            const size_t i = static_cast<size_t>(z) * m.samplesX + x, up = i + m.samplesX;
+            const btVector3 a = bt::vec(scale(m.vertices[i], s)), right = bt::vec(scale(m.vertices[i + 1], s)),
+                            b = bt::vec(scale(m.vertices[up], s)), diag = bt::vec(scale(m.vertices[up + 1], s));
+            const float top = std::max(std::max(a.y(), right.y()), std::max(b.y(), diag.y()));
+            const float bottom = std::min(std::min(a.y(), right.y()), std::min(b.y(), diag.y()));
+            if (top < lo.y || bottom > hi.y) continue;
+            const int cell = static_cast<int>(z * (m.samplesX - 1) + x);
+            tri[0] = a, tri[1] = b, tri[2] = right;
+            cb.processTriangle(tri, 0, cell * 2);
+            tri[0] = right, tri[1] = b, tri[2] = diag;
+            cb.processTriangle(tri, 0, cell * 2 + 1);
+        }
+    return true;
 }
 
 btCollisionShape* MeshCollider::makeShape(Vec3 s) {
@@ -68,6 +136,7 @@ btCollisionShape* MeshCollider::makeShape(Vec3 s) {
         return nullptr;
     }
     // Scale is baked into the vertices: Bullet's scaled BVH would rebuild the tree anyway.
+    shapeScale_ = s;
     return new OwningMeshShape(mesh_->vertices, mesh_->indices, s);
 }
 

@@ -10,6 +10,8 @@
 
 #include "engine/physics/collider.h"
 
+class btTriangleCallback;
+
 namespace mk {
 
 /// A triangle mesh in the object's local frame (scaled by the object's scale).
@@ -24,7 +26,18 @@ public:
     /// Replaces the mesh. Indices out of range and degenerate triangles are dropped (logged
     /// once); a mesh with no usable triangle stays out of the world.
     void setMesh(std::vector<Vec3> vertices, std::vector<uint32_t> indices);
+    /// A ground of heights as a mesh: samplesX × samplesZ heights (row by row along X, index
+    /// z * samplesX + x), cellSize apart, sample (0, 0) at `corner` in the object's frame. Each
+    /// cell is split along the diagonal from (x + 1, z) to (x, z + 1), as TerrainCollider and
+    /// the drawn terrain are. Rays meet it through the mesh's tree as any mesh; walkers find
+    /// the triangles under them by cell. Bad sizes or heights are logged once and leave no
+    /// triangles.
+    void setGrid(int samplesX, int samplesZ, const std::vector<float>& heights, float cellSize, Vec3 corner);
     size_t triangleCount() const { return mesh_ ? mesh_->indices.size() / 3 : 0; }
+    /// For a mesh made by setGrid: hands cb the triangles of the cells a box spans (in the
+    /// frame of the shape in the world, so scaled) exactly as the shape holds them, and returns
+    /// true. False, with nothing handed, for any other mesh or a scale the grid cannot follow.
+    bool gridTriangles(Vec3 lo, Vec3 hi, btTriangleCallback& cb) const;
 
     btCollisionShape* makeShape(Vec3 scale) override;
     bool concave() const override { return true; }
@@ -34,8 +47,12 @@ private:
     struct Mesh {
         std::vector<Vec3> vertices;
         std::vector<uint32_t> indices;
+        int samplesX = 0, samplesZ = 0;  // a grid's size, or 0 for a general mesh
+        float cellSize = 0;
+        Vec3 corner{};
     };
     std::shared_ptr<const Mesh> mesh_;
+    Vec3 shapeScale_{1, 1, 1};  // baked into the shape by the last makeShape
 };
 
 /// A height field: samplesX × samplesZ heights in metres, row by row along X (index

@@ -57,22 +57,10 @@ void buildGround(GameObject& parent, const HeightField& field) {
     GameObject* solid = e.createObject("TerrainCollider", &parent);
     solid->setActive(false);
     solid->setTag("scene");
-    const int cols = field.columns, rows = field.rows;
-    const float halfX = (cols - 1) * field.cellSize * 0.5f, halfZ = (rows - 1) * field.cellSize * 0.5f;
-    std::vector<Vec3> verts;
-    verts.reserve(static_cast<size_t>(cols) * rows);
-    for (int z = 0; z < rows; ++z)
-        for (int x = 0; x < cols; ++x)
-            verts.push_back({x * field.cellSize - halfX, field.at(x, z), z * field.cellSize - halfZ});
-    std::vector<uint32_t> tris;
-    tris.reserve(static_cast<size_t>(cols - 1) * (rows - 1) * 6);
-    for (int z = 0; z + 1 < rows; ++z)
-        for (int x = 0; x + 1 < cols; ++x) {
-            const uint32_t i = static_cast<uint32_t>(z * cols + x), right = i + 1,
-                           up = i + static_cast<uint32_t>(cols), diag = up + 1;
-            tris.insert(tris.end(), {i, up, right, right, up, diag});  // split as the drawn ground is
-        }
-    solid->addComponent<MeshCollider>()->setMesh(std::move(verts), std::move(tris));
+    // Split as the drawn ground is.
+    const float halfX = (field.columns - 1) * field.cellSize * 0.5f, halfZ = (field.rows - 1) * field.cellSize * 0.5f;
+    solid->addComponent<MeshCollider>()->setGrid(field.columns, field.rows, field.heights, field.cellSize,
+                                                 {-halfX, 0, -halfZ});
     solid->setActive(true);
 }
 

@@ -11,8 +11,16 @@
 #include <btBulletCollisionCommon.h>
 
 #include <random>
+#include <string>
 
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/engine.h"
 #include "engine/physics/capsule_sweep.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_world.h"
 
 namespace mk::test {
 namespace {
@@ -126,6 +134,46 @@ TEST(CapsuleSweep, AnOverlappingCapsuleIsHeldOnlyWhenItPressesIn) {
     EXPECT_FALSE(capsule::sweep(resting, {2, 0, 1}, ground, 1.f, c));
     ASSERT_TRUE(capsule::sweep(resting, {0, -0.5f, 0}, ground, 1.f, c));
     EXPECT_NEAR(c.t * 0.5f, 0.02f, 1e-5f);
+}
+
+// Triangles as exact coordinates, to compare what two walks hand out.
+struct Collect : btTriangleCallback {
+    std::set<std::vector<float>> seen;
+    void processTriangle(btVector3* v, int, int) override {
+        seen.insert({v[0].x(), v[0].y(), v[0].z(), v[1].x(), v[1].y(), v[1].z(), v[2].x(), v[2].y(), v[2].z()});
+    }
+};
+
+// A grid mesh hands a walker, by cell, every triangle its tree holds in the box, exactly as the
+// tree holds it, for any box: across cells, off the edges, at a scale.
+TEST(CapsuleSweep, AGridMeshHandsOutTheTrianglesItsTreeHolds) {
+    std::mt19937 rng(7);
+    auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    for (Vec3 scale : {Vec3{1, 1, 1}, Vec3{2, 0.5f, 1.5f}}) {
+        Engine engine;
+        PhysicsWorld::of(engine);
+        GameObject* g = engine.createObject("Ground");
+        g->transform().setLocalScale(scale);
+        const int cols = 9, rows = 7;
+        std::vector<float> heights;
+        for (int i = 0; i < cols * rows; ++i) heights.push_back(uni(-2, 2));
+        auto* mesh = g->addComponent<MeshCollider>();
+        mesh->setGrid(cols, rows, heights, 1.5f, {-4, 1, -3});
+        ASSERT_EQ(mesh->triangleCount(), static_cast<size_t>((cols - 1) * (rows - 1) * 2));
+        ASSERT_NE(mesh->shape(), nullptr);
+        auto* tree = static_cast<btBvhTriangleMeshShape*>(mesh->shape());
+        for (int i = 0; i < 300; ++i) {
+            const Vec3 c{uni(-10, 16), uni(-3, 4), uni(-8, 10)}, h{uni(0, 2), uni(0, 2), uni(0, 2)};
+            Collect byTree, byCell;
+            tree->processAllTriangles(&byTree, bv(c - h), bv(c + h));
+            ASSERT_TRUE(mesh->gridTriangles(c - h, c + h, byCell));
+            for (const auto& t : byTree.seen) EXPECT_TRUE(byCell.seen.count(t)) << "box " << i << " lost a triangle";
+            EXPECT_LE(byCell.seen.size(), byTree.seen.size() + 8);  // a few more at most
+        }
+    }
+    MeshCollider plain({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2});
+    Collect none;
+    EXPECT_FALSE(plain.gridTriangles({-1, -1, -1}, {1, 1, 1}, none));
 }
 
 }  // namespace

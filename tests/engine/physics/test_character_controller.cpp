@@ -137,7 +137,8 @@ TEST_P(GroundTest, WalkersBlockEachOther) {
 }
 
 // A hill of triangles, flat, then rising 0.4 m a metre (22 degrees) up to a plateau at 2 m, as a
-// mesh in the scenes' terrain layout and as a height field: the feet follow it up and down.
+// mesh in the scenes' terrain layout, as the same mesh made from its heights, and as a height
+// field: the feet follow it up and down.
 TEST_F(ControllerTest, FollowsTriangleGroundUpAndDownAHill) {
     auto hill = [](float x) { return std::clamp(0.4f * x, 0.f, 2.f); };
     const int cols = 31, rows = 11;  // x from -10 to 20, z from -5 to 5, a metre apart
@@ -154,10 +155,11 @@ TEST_F(ControllerTest, FollowsTriangleGroundUpAndDownAHill) {
             const uint32_t i = static_cast<uint32_t>(z * cols + x), right = i + 1, up = i + cols, diag = up + 1;
             tris.insert(tris.end(), {i, up, right, right, up, diag});
         }
-    for (int kind = 0; kind < 2; ++kind) {
-        SCOPED_TRACE(kind == 0 ? "mesh" : "height field");
-        GameObject* g = object("Hill", kind == 0 ? Vec3{} : Vec3{-10, 0, -5});
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind == 0 ? "mesh" : kind == 1 ? "grid mesh" : "height field");
+        GameObject* g = object("Hill", kind == 2 ? Vec3{-10, 0, -5} : Vec3{});
         if (kind == 0) g->addComponent<MeshCollider>(verts, tris);
+        else if (kind == 1) g->addComponent<MeshCollider>()->setGrid(cols, rows, heights, 1.f, {-10, 0, -5});
         else g->addComponent<TerrainCollider>(cols, rows, heights, 1.f);
         CharacterController* cc = createWalker({-3, 0.01f, 0});
         walk(cc, {}, 0.2f);
