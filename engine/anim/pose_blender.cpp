@@ -1,6 +1,22 @@
 #include "engine/anim/pose_blender.h"
 
+#include <algorithm>
+
 namespace mk {
+
+namespace {
+
+// What the clips of one frame add up to for one bone.
+struct Sum {
+    Vec3 pos{}, scale{};
+    Quat rot{0, 0, 0, 0};
+    float wPos = 0, wRot = 0, wScale = 0;
+};
+// The sums of the blender posing now (begin() to apply()): kept here rather than in each
+// blender, so a frame of a thousand skeletons works in one small, always cached array.
+thread_local std::vector<Sum> tSums;
+
+}  // namespace
 
 int PoseBlender::bind(const AnimationClip& clip) {
     for (size_t i = 0; i < bindings_.size(); ++i)
@@ -9,64 +25,69 @@ int PoseBlender::bind(const AnimationClip& clip) {
     b.clip = &clip;
     for (const BoneTrack& tr : clip.tracks()) {
         int found = -1;
-        for (size_t i = 0; i < bones_.size(); ++i)
-            if (bones_[i].path == tr.path) found = static_cast<int>(i);
+        for (size_t i = 0; i < links_.size(); ++i)
+            if (links_[i].path == tr.path) found = static_cast<int>(i);
         if (found < 0) {
-            Bone bone;
-            bone.path = tr.path;
-            if (Transform* root = root_.get())
-                bone.t = Ref<Transform>(tr.path.empty() ? root : root->find(tr.path));
-            bone.missing = !bone.t;
-            found = static_cast<int>(bones_.size());
-            bones_.push_back(std::move(bone));
+            Transform* t = lookUp(tr.path);
+            links_.push_back(Link{tr.path, Ref<Transform>(t), t == nullptr});
+            bones_.push_back(t);
+            found = static_cast<int>(bones_.size()) - 1;
         }
         b.boneOfTrack.push_back(found);
     }
     bindings_.push_back(std::move(b));
-    touched_.reserve(bones_.size());
     return static_cast<int>(bindings_.size()) - 1;
 }
 
 void PoseBlender::rebind() {
-    for (Bone& b : bones_) {
-        b.t.reset();
-        b.missing = false;
-        resolve(b);
+    for (size_t i = 0; i < links_.size(); ++i) {
+        links_[i].t.reset();
+        links_[i].missing = false;
+        resolve(i);
     }
+    checkedAt_ = Object::deathCount();
 }
 
-Transform* PoseBlender::resolve(Bone& b) {
-    if (Transform* t = b.t.get()) return t;
-    if (b.missing) return nullptr;
-    // Destroyed (or never bound): one look-up by path; a miss is remembered.
+Transform* PoseBlender::lookUp(const std::string& path) const {
     Transform* root = root_.get();
-    Transform* t = root ? (b.path.empty() ? root : root->find(b.path)) : nullptr;
-    b.t = Ref<Transform>(t);
-    b.missing = t == nullptr;
-    return t;
+    if (!root) return nullptr;
+    return path.empty() ? root : root->find(path);
+}
+
+void PoseBlender::resolve(size_t bone) {
+    Link& l = links_[bone];
+    Transform* t = l.t.get();
+    if (!t && !l.missing) {
+        // Destroyed (or never bound): one look-up by path; a miss is remembered.
+        t = lookUp(l.path);
+        l.t = Ref<Transform>(t);
+        l.missing = t == nullptr;
+    }
+    bones_[bone] = t;
+}
+
+void PoseBlender::check() {
+    const uint64_t deaths = Object::deathCount();
+    if (deaths == checkedAt_) return;
+    checkedAt_ = deaths;
+    for (size_t i = 0; i < links_.size(); ++i) resolve(i);
 }
 
 void PoseBlender::begin() {
-    for (int i : touched_) {
-        Bone& b = bones_[static_cast<size_t>(i)];
-        b.wPos = b.wRot = b.wScale = 0;
-    }
-    touched_.clear();
+    check();
+    tSums.assign(bones_.size(), Sum{});
 }
 
 void PoseBlender::add(int binding, float clipTime, float weight) {
     if (binding < 0 || weight <= 0.f) return;
+    if (tSums.size() < bones_.size()) tSums.resize(bones_.size());  // bound since begin()
     const Binding& bd = bindings_[static_cast<size_t>(binding)];
     const auto& tracks = bd.clip->tracks();
     for (size_t ti = 0; ti < tracks.size(); ++ti) {
         const BoneTrack& tr = tracks[ti];
-        Bone& b = bones_[static_cast<size_t>(bd.boneOfTrack[ti])];
-        if (!resolve(b)) continue;
-        if (b.wPos == 0 && b.wRot == 0 && b.wScale == 0) {
-            touched_.push_back(bd.boneOfTrack[ti]);
-            b.pos = b.scale = Vec3{};
-            b.rot = Quat{0, 0, 0, 0};
-        }
+        const size_t bone = static_cast<size_t>(bd.boneOfTrack[ti]);
+        if (!bones_[bone]) continue;
+        Sum& b = tSums[bone];
         if (!tr.position.empty()) {
             b.pos += AnimationClip::sample(tr.position, clipTime) * weight;
             b.wPos += weight;
@@ -87,9 +108,10 @@ void PoseBlender::add(int binding, float clipTime, float weight) {
 }
 
 void PoseBlender::apply() {
-    for (int i : touched_) {
-        Bone& b = bones_[static_cast<size_t>(i)];
-        Transform* t = b.t.get();
+    const size_t n = std::min(tSums.size(), bones_.size());
+    for (size_t i = 0; i < n; ++i) {
+        const Sum& b = tSums[i];
+        Transform* t = bones_[i];
         if (!t) continue;
         if (b.wPos > 0 && b.wRot > 0)
             t->setLocalPositionAndRotation(b.pos / b.wPos, b.rot.normalized());
@@ -103,7 +125,7 @@ void PoseBlender::apply() {
 
 int PoseBlender::boundBoneCount() const {
     int n = 0;
-    for (const Bone& b : bones_) n += b.t ? 1 : 0;
+    for (const Link& l : links_) n += l.t ? 1 : 0;
     return n;
 }
 

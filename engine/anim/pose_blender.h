@@ -5,7 +5,9 @@
 /// Binding: the first time a clip is used, each of its tracks is resolved by path to a
 /// transform once and cached as a bone (clips that animate the same path share the bone). A
 /// bone whose transform was destroyed is looked up again by path once; a path that finds
-/// nothing stays unbound until rebind(), so a missing bone costs nothing per frame.
+/// nothing stays unbound until rebind(), so a missing bone costs nothing per frame. The bones
+/// are plain pointers in one array, checked through their Refs only on frames after some
+/// object was destroyed (Object::deathCount), so a frame reads no life token.
 /// Per frame: begin(), add() each playing clip with its weight, apply(). Channels that no clip
 /// touches keep their value; the weights of the clips that do are normalised. After the first
 /// frame of a clip nothing here allocates.
@@ -29,8 +31,8 @@ public:
     /// Drops every binding and bone (binding indices handed out before are void).
     void clear() {
         bones_.clear();
+        links_.clear();
         bindings_.clear();
-        touched_.clear();
     }
 
     void begin();
@@ -43,24 +45,28 @@ public:
     int boundBoneCount() const;
 
 private:
-    struct Bone {
+    // How a bone was found (same index as bones_).
+    struct Link {
         std::string path;
         Ref<Transform> t;
         bool missing = false;
-        Vec3 pos{}, scale{};
-        Quat rot{};
-        float wPos = 0, wRot = 0, wScale = 0;
     };
     struct Binding {
         const AnimationClip* clip = nullptr;
         std::vector<int> boneOfTrack;
     };
-    Transform* resolve(Bone& b);
+    Transform* lookUp(const std::string& path) const;
+    void resolve(size_t bone);
+    /// Finds destroyed bones again when an object was destroyed since the last check.
+    void check();
 
     Ref<Transform> root_;
-    std::vector<Bone> bones_;
+    // The bound transforms, null for a bone that is not bound; the sums a frame blends live in
+    // one scratch array that every blender on the thread uses in turn (begin() to apply()).
+    std::vector<Transform*> bones_;
+    std::vector<Link> links_;
     std::vector<Binding> bindings_;
-    std::vector<int> touched_;  // bones written to this frame
+    uint64_t checkedAt_ = 0;    // Object::deathCount() when the bones were last checked
 };
 
 }  // namespace mk

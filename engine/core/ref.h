@@ -10,6 +10,7 @@
 /// watched the old shot it is gone, exactly as if it had been destroyed, while Refs taken after
 /// the call work as usual. The token counts these lives; a Ref remembers the one it was taken in.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -32,10 +33,17 @@ public:
     /// Copies get a fresh identity: a copy is a different object.
     Object(const Object&) : token_(std::make_shared<detail::LifeToken>()) {}
     Object& operator=(const Object&) { return *this; }
-    virtual ~Object() { token_->alive = false; }
+    virtual ~Object() {
+        token_->alive = false;
+        deaths_.fetch_add(1, std::memory_order_relaxed);
+    }
 
     /// True until the object is destroyed (refs read empty from then on).
     bool alive() const { return token_->alive; }
+    /// How many objects have been destroyed so far. While it stays the same, every Ref that
+    /// was full is still full, so a holder of many Refs (a skeleton's bones) may keep plain
+    /// pointers and check its Refs only when this count moved.
+    static uint64_t deathCount() { return deaths_.load(std::memory_order_relaxed); }
     const std::shared_ptr<detail::LifeToken>& lifeToken() const { return token_; }
     /// Every Ref taken to this object until now reads empty from now on, as after destruction;
     /// the object itself lives on and new Refs to it work. Parts sharing the object's life (its
@@ -44,12 +52,17 @@ public:
 
 protected:
     /// Ends every reference to this object now (called on destruction).
-    void kill() { token_->alive = false; }
+    void kill() {
+        if (!token_->alive) return;
+        token_->alive = false;
+        deaths_.fetch_add(1, std::memory_order_relaxed);
+    }
     /// For parts that live and die with another object (a transform with its scene object).
     void shareLifeWith(const Object& owner) { token_ = owner.token_; }
 
 private:
     std::shared_ptr<detail::LifeToken> token_;
+    static inline std::atomic<uint64_t> deaths_{0};
 };
 
 /// Weak handle to an Object of type T. Cheap to copy; compare with == and test with bool.
