@@ -155,6 +155,18 @@ TEST_F(Anim, BonesAreBoundOnceAndFoundAgainWhenReplaced) {
     run(0.125f);
     EXPECT_NEAR(x(), 5.f, 1e-4f);
     EXPECT_EQ(anim->boundBoneCount(), 1);
+    // Gone with nothing in its place: the frames after write nowhere (the sanitizer build sees
+    // a write to the dead bone), and a bone made later is bound by rebind().
+    engine.destroy(spine);
+    run(0.25f);
+    EXPECT_EQ(anim->boundBoneCount(), 0);
+    spine = engine.createObject("Spine", hips);
+    run(0.125f);
+    EXPECT_NEAR(x(), 0.f, 1e-4f);
+    anim->rebind();
+    run(0.25f);  // 1.125 s into the 1 s loop
+    EXPECT_NEAR(x(), 1.25f, 1e-4f);
+    EXPECT_EQ(anim->boundBoneCount(), 1);
 }
 
 TEST_F(Anim, PlaysAutomaticallyAndCopiesWithItsObject) {
