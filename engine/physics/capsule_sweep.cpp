@@ -169,6 +169,15 @@ float segmentTriangleDistance(Vec3 a, Vec3 b, const Vec3 tri[3], Vec3& onSegment
     return std::sqrt(best);
 }
 
+bool within(const Capsule& cap, const Vec3 tri[3], float reach) {
+    const float limit = cap.radius + reach;
+    const Vec3 n = unit(cross(tri[1] - tri[0], tri[2] - tri[0]));
+    const float sa = dot(cap.a - tri[0], n), sb = dot(cap.b - tri[0], n);
+    if (std::min(sa, sb) > limit || std::max(sa, sb) < -limit) return false;  // all beyond the plane
+    Vec3 onSeg, onTri;
+    return segmentTriangleDistance(cap.a, cap.b, tri, onSeg, onTri) < limit;
+}
+
 bool sweep(const Capsule& cap, Vec3 d, const Vec3 tri[3], float maxT, Contact& out) {
     const float r = cap.radius;
     const Vec3 rawN = cross(tri[1] - tri[0], tri[2] - tri[0]);

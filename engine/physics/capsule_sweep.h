@@ -28,6 +28,9 @@ struct Contact {
 /// Shortest distance between the segment a..b and the triangle; writes the closest points.
 float segmentTriangleDistance(Vec3 a, Vec3 b, const Vec3 tri[3], Vec3& onSegment, Vec3& onTriangle);
 
+/// Whether the triangle comes within `reach` of the capsule's surface.
+bool within(const Capsule& c, const Vec3 tri[3], float reach);
+
 /// The first t in [0, maxT] at which the capsule moved by t × motion touches the triangle.
 /// A capsule that already overlaps the triangle touches at t = 0 if the motion goes into it
 /// (against the normal from the triangle's closest point), and not at all if it leaves.

@@ -158,8 +158,7 @@ struct TrianglesNear : btTriangleCallback {
     void processTriangle(btVector3* v, int, int) override {
         if (near) return;
         const Vec3 tri[3] = {bt::vec(v[0]), bt::vec(v[1]), bt::vec(v[2])};
-        Vec3 s, t;
-        near = capsule::segmentTriangleDistance(cap.a, cap.b, tri, s, t) < cap.radius + reach;
+        near = capsule::within(cap, tri, reach);
     }
 };
 
@@ -323,7 +322,7 @@ CharacterController::Sweep CharacterController::sweep(Vec3 from, Vec3 to) const 
     visit.shape->getAabb(visit.to, lo2, hi2);
     lo.setMin(lo2);
     hi.setMax(hi2);
-    world_->bullet().getBroadphase()->aabbTest(lo, hi, visit);
+    visitNearby(bt::vec(lo), bt::vec(hi), visit);
     if (!cb.hit) return s;
     s.hit = true;
     s.distance = cb.m_closestHitFraction * len;
@@ -331,16 +330,68 @@ CharacterController::Sweep CharacterController::sweep(Vec3 from, Vec3 to) const 
     return s;
 }
 
+void CharacterController::gatherNearby(Vec3 lo, Vec3 hi) {
+    struct Gather : btBroadphaseAabbCallback {
+        const CharacterController* self = nullptr;
+        PhysicsWorld* world = nullptr;
+        std::vector<const btCollisionObject*>* out = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (mayBlock(*self, proxy, *world)) out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    } gather;
+    gather.self = this;
+    gather.world = world_;
+    gather.out = &nearby_.objects;
+    nearby_.objects.clear();
+    world_->bullet().getBroadphase()->aabbTest(bt::vec(lo), bt::vec(hi), gather);
+    nearby_.lo = lo;
+    nearby_.hi = hi;
+    nearby_.valid = true;
+}
+
+void CharacterController::visitNearby(Vec3 lo, Vec3 hi, btBroadphaseAabbCallback& cb) const {
+    const Nearby& n = nearby_;
+    if (!(n.valid && lo.x >= n.lo.x && lo.y >= n.lo.y && lo.z >= n.lo.z && hi.x <= n.hi.x && hi.y <= n.hi.y &&
+          hi.z <= n.hi.z)) {
+        world_->bullet().getBroadphase()->aabbTest(bt::vec(lo), bt::vec(hi), cb);
+        return;
+    }
+    for (const btCollisionObject* o : n.objects) {
+        const btBroadphaseProxy* p = o->getBroadphaseHandle();
+        const btVector3 &a = p->m_aabbMin, &b = p->m_aabbMax;
+        if (a.x() <= hi.x && b.x() >= lo.x && a.y() <= hi.y && b.y() >= lo.y && a.z() <= hi.z && b.z() >= lo.z)
+            cb.process(p);
+    }
+}
+
 Vec3 CharacterController::depenetrate(Vec3 pos, bool& pushedUp) {
     pushedUp = false;
     float cosLimit = std::cos(std::clamp(slopeLimit, 0.f, 90.f) * kDeg2Rad);
+    btCollisionObject* me = collisionObject();
+    // Bullet's contact test, pair by pair over the candidates.
+    struct PairTests : btBroadphaseAabbCallback {
+        btCollisionWorld* world = nullptr;
+        btCollisionObject* me = nullptr;
+        PenetrationCallback* cb = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (cb->needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+                world->contactPairTest(me, static_cast<btCollisionObject*>(proxy->m_clientObject), *cb);
+            return true;
+        }
+    };
     for (int iter = 0; iter < 4; ++iter) {
-        collisionObject()->setWorldTransform(
-            bt::xform(pos, transform().rotation()));
+        me->setWorldTransform(bt::xform(pos, transform().rotation()));
         PenetrationCallback cb;
         cb.self = this;
         cb.world = world_;
-        world_->bullet().contactTest(collisionObject(), cb);
+        PairTests tests;
+        tests.world = &world_->bullet();
+        tests.me = me;
+        tests.cb = &cb;
+        btVector3 lo, hi;
+        me->getCollisionShape()->getAabb(me->getWorldTransform(), lo, hi);
+        visitNearby(bt::vec(lo), bt::vec(hi), tests);
         if (cb.deepest <= 1e-4f) break;
         Vec3 n = bt::vec(cb.deepestNormal);
         if (n.y >= cosLimit - 1e-4f) pushedUp = true;
@@ -390,6 +441,14 @@ uint8_t CharacterController::move(Vec3 motion) {
     // 1. Lift by the step height (and any upward motion).
     float lift = (moving ? std::max(stepOffset, 0.f) : 0.f) + std::max(motion.y, 0.f);
     float lifted = 0;
+    {
+        // Everything the steps below can reach: lifted, slid along at most the whole sideways
+        // motion, come down by the fall and the ground probe.
+        btVector3 lo, hi;
+        shape()->getAabb(bt::xform(start, transform().rotation()), lo, hi);
+        const float side = horizontal.length() + skin, fall = std::max(-motion.y, 0.f) + 3.f * skin;
+        gatherNearby(bt::vec(lo) - Vec3{side, fall, side}, bt::vec(hi) + Vec3{side, lift + skin, side});
+    }
     if (lift > 0) {
         Sweep s = sweep(pos, pos + Vec3::up() * lift);
         lifted = s.hit ? std::max(0.f, s.distance - skin) : lift;
@@ -449,6 +508,7 @@ uint8_t CharacterController::move(Vec3 motion) {
         flags |= CollisionBelow;
     }
 
+    nearby_.valid = false;
     place(pos);
     velocity_ = dt > 0 ? (pos - start) / dt : Vec3{};
     if (stay && grounded_ && flags == CollisionBelow && pos == start) {

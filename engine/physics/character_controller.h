@@ -14,10 +14,16 @@
 /// left it where it was) remembers what stood around it. Later such Moves give the same
 /// result without sweeping the world as long as nothing near it was placed, moved or taken
 /// away and it was not moved itself, so a crowd of idle soldiers costs little.
+///
+/// A walking capsule looks for what it may meet once per move, in the box its lift, slide,
+/// settle and push-out can reach; its sweeps then test only those shapes. Triangle meshes and
+/// height fields are met triangle by triangle in closed form (capsule_sweep.h).
+
+#include <vector>
 
 #include "engine/physics/collider.h"
 
-class btConvexShape;
+class btBroadphaseAabbCallback;
 
 namespace mk {
 
@@ -78,6 +84,11 @@ private:
     bool neighboursStill(uint64_t since, uint32_t& count) const;
     bool stillResting() const;
     Vec3 depenetrate(Vec3 pos, bool& pushedUp);
+    /// Notes the blocking shapes whose boxes meet lo..hi, for the rest of one move.
+    void gatherNearby(Vec3 lo, Vec3 hi);
+    /// Hands cb the blocking candidates whose boxes meet lo..hi: from the shapes gathered for
+    /// this move when the box lies inside theirs, else from the world's broadphase.
+    void visitNearby(Vec3 lo, Vec3 hi, btBroadphaseAabbCallback& cb) const;
     void place(Vec3 capsuleCentre);
     Vec3 capsuleCentre() const;
 
@@ -89,6 +100,12 @@ private:
     Vec3 velocity_{};
     float fallSpeed_ = 0;  // simpleMove's own gravity
     Rest rest_;
+    struct Nearby {
+        std::vector<const btCollisionObject*> objects;
+        Vec3 lo{}, hi{};
+        bool valid = false;  // only within a move
+    };
+    Nearby nearby_;
 };
 
 }  // namespace mk

@@ -216,6 +216,7 @@ void PhysicsWorld::placeStatic(Collider& c) {
     obj->setCollisionShape(c.shape_.get());
     Transform& t = c.transform();
     t.setWatcher(this);  // before the reads below, so the next change is heard
+    impl_->watched[&t].push_back(&c);
     c.syncedPos_ = t.position();
     c.syncedRot_ = t.rotation();
     obj->setWorldTransform(bt::xform(t.transformPoint(c.localCenter()), c.syncedRot_));
@@ -395,9 +396,10 @@ void PhysicsWorld::dropPairsOf(const Collider& c) {
 // --- the step ---------------------------------------------------------------------------------
 
 void PhysicsWorld::transformMoved(Transform& t) {
-    for (auto& comp : t.gameObject().components()) {
-        auto* c = dynamic_cast<Collider*>(comp.get());
-        if (!c || !c->object_ || c->world_ != this || c->moved_) continue;
+    auto it = impl_->watched.find(&t);
+    if (it == impl_->watched.end()) return;
+    for (Collider* c : it->second) {
+        if (c->moved_ || !c->object_) continue;
         c->moved_ = true;
         moved_.push_back(c);
     }
@@ -409,12 +411,13 @@ void PhysicsWorld::unwatch(Collider& c) {
         c.moved_ = false;
     }
     Transform& t = c.transform();
-    if (t.watcher() != this) return;
-    for (auto& comp : t.gameObject().components()) {
-        auto* other = dynamic_cast<Collider*>(comp.get());
-        if (other && other != &c && other->object_ && other->world_ == this) return;
+    auto it = impl_->watched.find(&t);
+    if (it != impl_->watched.end()) {
+        std::erase(it->second, &c);
+        if (!it->second.empty()) return;  // another own-object collider there still needs it
+        impl_->watched.erase(it);
     }
-    t.setWatcher(nullptr);
+    if (t.watcher() == this) t.setWatcher(nullptr);
 }
 
 void PhysicsWorld::syncColliders() {

@@ -134,6 +134,9 @@ struct PhysicsWorld::Impl {
     /// body resting on the ground) then cost no allocation.
     std::vector<PairMap::node_type> spareNodes;
     ContactScratch contacts;
+    /// The own-object colliders (static shapes, capsules) placed on each watched transform, so
+    /// a move finds them without looking through the object's components.
+    std::unordered_map<const Transform*, std::vector<Collider*>> watched;
 
     Impl() {
         pairs.reserve(256);
