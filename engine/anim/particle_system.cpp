@@ -88,14 +88,18 @@ void ParticleSystem::emit(int n) {
     refreshOutput();
 }
 
+void ParticleSystem::reserveParticles() {
+    const size_t most = static_cast<size_t>(std::max(0, maxParticles));
+    if (sims_.capacity() >= most) return;
+    sims_.reserve(most);
+    particles_.reserve(most);
+}
+
 void ParticleSystem::spawn(int n) {
     const int room = std::max(0, maxParticles) - static_cast<int>(sims_.size());
     n = std::min(n, room);
     if (n <= 0) return;
-    if (sims_.capacity() < static_cast<size_t>(maxParticles)) {
-        sims_.reserve(static_cast<size_t>(maxParticles));
-        particles_.reserve(static_cast<size_t>(maxParticles));
-    }
+    reserveParticles();
     const Transform& tr = transform();
     const bool world = simulationSpace == SimulationSpace::World;
     const float cosCone = std::cos(std::clamp(coneAngle, 0.f, 180.f) * kDeg2Rad);

@@ -103,6 +103,9 @@ public:
     void clear();
     /// Emits n particles now (also while stopped).
     void emit(int n);
+    /// Makes room for maxParticles now rather than at the first emission (an effect made in
+    /// advance, so its first burst allocates nothing).
+    void reserveParticles();
     /// Playing: emitting, or waiting for the particles of a finished cycle to die.
     bool isPlaying() const { return playing_; }
     bool isEmitting() const { return emitting_; }

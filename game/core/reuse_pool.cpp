@@ -103,6 +103,10 @@ void ReusePool::reserve(std::string_view name, size_t count, const void* key) {
         entries_.push_back({Ref<GameObject>(g), std::string(name), key, kNever, false, spot});
         park(*g, spot);
         entries_[at].obj = Ref<GameObject>(g);  // as in endFrame
+        // Room for its particles too, so its first use allocates nothing.
+        auto room = [](GameObject& o) { o.forEachComponent<ParticleSystem>([](ParticleSystem* ps) { ps->reserveParticles(); }); };
+        room(*g);
+        g->forEachDescendant(room);
     }
 }
 

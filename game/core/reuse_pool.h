@@ -57,7 +57,7 @@ public:
     /// Builds resting instances of template name (and key) until the pool holds count of them,
     /// handed out or not: what a mission will need is made while it loads, not on the frame
     /// that first needs it. The new instances are parked at once (their Reusable components
-    /// rest() before their first run).
+    /// rest() before their first run), with room made for their particles.
     void reserve(std::string_view name, size_t count, const void* key = nullptr);
     /// Instances of template name (and key) the pool holds, handed out or resting.
     size_t count(std::string_view name, const void* key = nullptr) const;

@@ -29,11 +29,19 @@ GameObject* InstansiateHeadShotText::createOnCanvas(Engine& engine, const Templa
 void InstansiateHeadShotText::HeadShot() { createOnCanvas(gameObject().engine(), HeadShotImage); }
 void InstansiateHeadShotText::BodyShot() { createOnCanvas(gameObject().engine(), BodyShotImage); }
 
+void blackmaterial::start() {
+    // Made now, while the mission loads, rather than copied in the frame of the wreck.
+    const MeshRenderer* r = gameObject().getComponentInChildren<MeshRenderer>();
+    if (!r) return;
+    burnt_ = r->sharedMaterial() ? std::make_shared<Material>(*r->sharedMaterial()) : Material::create();
+    burnt_->setColor("_Color", Color::black());
+}
+
 void blackmaterial::update() {
     const Slider* s = ss.get();
-    if (!s || s->value() > 0.f) return;
-    if (MeshRenderer* r = gameObject().getComponentInChildren<MeshRenderer>())
-        r->material().setColor("_Color", Color::black());
+    if (!burnt_ || !s || s->value() > 0.f) return;
+    if (MeshRenderer* r = gameObject().getComponentInChildren<MeshRenderer>(); r && r->sharedMaterial() != burnt_)
+        r->setSharedMaterial(burnt_);
 }
 
 void BillBoard::update() {

@@ -4,7 +4,8 @@
 ///                           switches on `explosion` and removes the prop 1 s later
 ///   tARGETS                 a breakable target: removed 0.1 s after an enemy bullet touches it
 ///   InstansiateHeadShotText the "HEADSHOT" / body-shot pop-ups on the canvas
-///   blackmaterial           burns a destroyed vehicle black once its health bar reads 0
+///   blackmaterial           burns a destroyed vehicle black once its health bar reads 0 (the
+///                           black copy of its material is made at its first run)
 ///   BillBoard               keeps its object turned toward a target (health bars, labels)
 ///   DestroyMe               removes its object when a binding calls ItsDestroyTime
 ///   RandomVoice             plays one random clip of a list each time it is activated
@@ -14,6 +15,7 @@
 ///                           again, counts its delay anew
 /// Main thread only.
 
+#include <memory>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -22,6 +24,8 @@
 #include "game/core/reuse_pool.h"
 
 namespace mk {
+
+class Material;
 
 class Slider;
 class AudioSource;
@@ -56,7 +60,11 @@ class blackmaterial : public Component {
 public:
     std::string_view typeName() const override { return "blackmaterial"; }
     Ref<Slider> ss;  ///< the vehicle's health bar
+    void start() override;
     void update() override;
+
+private:
+    std::shared_ptr<Material> burnt_;  // the renderer's material, black
 };
 
 class BillBoard : public Component {

@@ -24,6 +24,14 @@ void push(Rigidbody& body, float force, Vec3 centre, float radius) {
 
 }  // namespace blast
 
+void Explosion::start() {
+    // Room for what a blast usually reaches, made before the blast.
+    constexpr size_t kReach = 64;
+    hits_.reserve(kReach);
+    pushed_.reserve(kReach);
+    if (!resting_) fire();
+}
+
 void Explosion::fire() {
     Engine& e = gameObject().engine();
     const Vec3 at = transform().position();

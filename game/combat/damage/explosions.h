@@ -44,9 +44,7 @@ public:
     int32_t Radius = 0;                   ///< metres
     std::vector<AudioClipPtr> Sounds;     ///< one plays at random
 
-    void start() override {
-        if (!resting_) fire();
-    }
+    void start() override;
     void reused() override {
         resting_ = false;
         fire();
