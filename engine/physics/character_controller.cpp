@@ -32,6 +32,17 @@ bool mayBlock(const CharacterController& self, const btBroadphaseProxy* proxy, P
     return blocks(self, static_cast<const Collider*>(o->getUserPointer()), w);
 }
 
+// Passes on only the candidates that may block the capsule.
+struct Blocking : btBroadphaseAabbCallback {
+    const CharacterController* self = nullptr;
+    PhysicsWorld* world = nullptr;
+    btBroadphaseAabbCallback* next = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (mayBlock(*self, proxy, *world)) next->process(proxy);
+        return true;
+    }
+};
+
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     const CharacterController* self = nullptr;
     PhysicsWorld* world = nullptr;
@@ -120,7 +131,7 @@ struct TriangleSweep : btTriangleCallback {
     }
 };
 
-// Everything whose box meets the box the capsule sweeps through.
+// Sweeps against the blocking shapes whose boxes meet the box the capsule sweeps through.
 struct SweepCandidates : btBroadphaseAabbCallback {
     SweepCallback* cb = nullptr;
     const btCapsuleShape* shape = nullptr;
@@ -129,8 +140,7 @@ struct SweepCandidates : btBroadphaseAabbCallback {
     Vec3 motion;
 
     bool process(const btBroadphaseProxy* proxy) override {
-        if (cb->m_closestHitFraction <= 0 || !cb->needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
-            return true;
+        if (cb->m_closestHitFraction <= 0) return true;
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!ownTriangles(o)) {
             btCollisionWorld::objectQuerySingle(shape, from, to, o, o->getCollisionShape(),
@@ -202,7 +212,9 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     btVector3 deepestNormal{0, 0, 0};
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!mayBlock(*self, proxy, *world)) return false;
+        return mayBlock(*self, proxy, *world) && mayPush(proxy);
+    }
+    bool mayPush(const btBroadphaseProxy* proxy) const {
         // A mesh or height field whose triangles all keep clear of the capsule cannot push it:
         // found in closed form, Bullet's contact test is then skipped for it.
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -331,20 +343,20 @@ CharacterController::Sweep CharacterController::sweep(Vec3 from, Vec3 to) const 
 }
 
 void CharacterController::gatherNearby(Vec3 lo, Vec3 hi) {
-    struct Gather : btBroadphaseAabbCallback {
-        const CharacterController* self = nullptr;
-        PhysicsWorld* world = nullptr;
+    struct Collect : btBroadphaseAabbCallback {
         std::vector<const btCollisionObject*>* out = nullptr;
         bool process(const btBroadphaseProxy* proxy) override {
-            if (mayBlock(*self, proxy, *world)) out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
             return true;
         }
-    } gather;
-    gather.self = this;
-    gather.world = world_;
-    gather.out = &nearby_.objects;
+    } collect;
+    collect.out = &nearby_.objects;
+    Blocking blocking;
+    blocking.self = this;
+    blocking.world = world_;
+    blocking.next = &collect;
     nearby_.objects.clear();
-    world_->bullet().getBroadphase()->aabbTest(bt::vec(lo), bt::vec(hi), gather);
+    world_->bullet().getBroadphase()->aabbTest(bt::vec(lo), bt::vec(hi), blocking);
     nearby_.lo = lo;
     nearby_.hi = hi;
     nearby_.valid = true;
@@ -354,7 +366,11 @@ void CharacterController::visitNearby(Vec3 lo, Vec3 hi, btBroadphaseAabbCallback
     const Nearby& n = nearby_;
     if (!(n.valid && lo.x >= n.lo.x && lo.y >= n.lo.y && lo.z >= n.lo.z && hi.x <= n.hi.x && hi.y <= n.hi.y &&
           hi.z <= n.hi.z)) {
-        world_->bullet().getBroadphase()->aabbTest(bt::vec(lo), bt::vec(hi), cb);
+        Blocking blocking;
+        blocking.self = this;
+        blocking.world = world_;
+        blocking.next = &cb;
+        world_->bullet().getBroadphase()->aabbTest(bt::vec(lo), bt::vec(hi), blocking);
         return;
     }
     for (const btCollisionObject* o : n.objects) {
@@ -375,7 +391,7 @@ Vec3 CharacterController::depenetrate(Vec3 pos, bool& pushedUp) {
         btCollisionObject* me = nullptr;
         PenetrationCallback* cb = nullptr;
         bool process(const btBroadphaseProxy* proxy) override {
-            if (cb->needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+            if (cb->mayPush(proxy))
                 world->contactPairTest(me, static_cast<btCollisionObject*>(proxy->m_clientObject), *cb);
             return true;
         }

@@ -44,8 +44,9 @@ PhysicsWorld::~PhysicsWorld() {
         b->compound_.reset();
         b->world_ = nullptr;
     }
+    for (auto& [t, watch] : impl_->watched)
+        if (t->watcher() == watch.get()) t->setWatcher(nullptr);
     for (Collider* c : colliders_) {
-        if (c->transform().watcher() == this) c->transform().setWatcher(nullptr);
         removeObject(*c->object_);
         c->object_.reset();
         c->shape_.reset();
@@ -215,8 +216,13 @@ void PhysicsWorld::placeStatic(Collider& c) {
     auto obj = std::make_unique<btCollisionObject>();
     obj->setCollisionShape(c.shape_.get());
     Transform& t = c.transform();
-    t.setWatcher(this);  // before the reads below, so the next change is heard
-    impl_->watched[&t].push_back(&c);
+    std::unique_ptr<Watch>& watch = impl_->watched[&t];
+    if (!watch) {
+        watch = std::make_unique<Watch>();
+        watch->world = this;
+    }
+    watch->colliders.push_back(&c);
+    t.setWatcher(watch.get());  // before the reads below, so the next change is heard
     c.syncedPos_ = t.position();
     c.syncedRot_ = t.rotation();
     obj->setWorldTransform(bt::xform(t.transformPoint(c.localCenter()), c.syncedRot_));
@@ -395,14 +401,10 @@ void PhysicsWorld::dropPairsOf(const Collider& c) {
 
 // --- the step ---------------------------------------------------------------------------------
 
-void PhysicsWorld::transformMoved(Transform& t) {
-    auto it = impl_->watched.find(&t);
-    if (it == impl_->watched.end()) return;
-    for (Collider* c : it->second) {
-        if (c->moved_ || !c->object_) continue;
-        c->moved_ = true;
-        moved_.push_back(c);
-    }
+void PhysicsWorld::markMoved(Collider& c) {
+    if (c.moved_ || !c.object_) return;
+    c.moved_ = true;
+    moved_.push_back(&c);
 }
 
 void PhysicsWorld::unwatch(Collider& c) {
@@ -412,12 +414,11 @@ void PhysicsWorld::unwatch(Collider& c) {
     }
     Transform& t = c.transform();
     auto it = impl_->watched.find(&t);
-    if (it != impl_->watched.end()) {
-        std::erase(it->second, &c);
-        if (!it->second.empty()) return;  // another own-object collider there still needs it
-        impl_->watched.erase(it);
-    }
-    if (t.watcher() == this) t.setWatcher(nullptr);
+    if (it == impl_->watched.end()) return;
+    std::erase(it->second->colliders, &c);
+    if (!it->second->colliders.empty()) return;  // another own-object collider there still needs it
+    if (t.watcher() == it->second.get()) t.setWatcher(nullptr);
+    impl_->watched.erase(it);
 }
 
 void PhysicsWorld::syncColliders() {

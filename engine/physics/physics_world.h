@@ -35,7 +35,7 @@ class Rigidbody;
 class Joint;
 class CharacterController;
 
-class PhysicsWorld : public EngineSystem, private TransformWatcher {
+class PhysicsWorld : public EngineSystem {
 public:
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -118,7 +118,10 @@ private:
     void attachToBody(Collider& c, Rigidbody& b);
     void detachFromBody(Collider& c);
     void syncColliders();
-    void transformMoved(Transform& t) override;
+    /// Watches one transform for the world (physics_world_impl.h).
+    struct Watch;
+    /// Queues an own-object collider whose transform changed for the next sync.
+    void markMoved(Collider& c);
     /// Stops watching c's transform unless another own-object collider there still needs it.
     void unwatch(Collider& c);
     void syncBodies();

@@ -2,6 +2,7 @@
 /// Private to the physics module: the Bullet objects behind PhysicsWorld and the bookkeeping
 /// its step, contact and query code share.
 
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -28,10 +29,9 @@ struct PairHash {
 
 inline bool isMotive(const btCollisionObject* o) {
     if (o->getUserIndex() == bt::kBody) return true;
-    if (o->getUserIndex() == bt::kCollider)
-        return dynamic_cast<const CharacterController*>(
-                   static_cast<const Collider*>(o->getUserPointer())) != nullptr;
-    return false;
+    // Of the colliders with objects of their own, only character controllers are placed as
+    // kinematic (PhysicsWorld::placeStatic); the flag spares a cast per broadphase pair.
+    return o->getUserIndex() == bt::kCollider && o->isKinematicObject();
 }
 
 /// A dynamic body, or a trigger (a body counts when one of its colliders is a trigger): a pair
@@ -100,6 +100,14 @@ constexpr size_t kInitialSpareNodes = 64;
 
 using namespace detail;
 
+struct PhysicsWorld::Watch final : TransformWatcher {
+    PhysicsWorld* world = nullptr;
+    std::vector<Collider*> colliders;  // placed on the transform, in the world
+    void transformMoved(Transform&) override {
+        for (Collider* c : colliders) world->markMoved(*c);
+    }
+};
+
 struct PhysicsWorld::Impl {
     struct Filter : btOverlapFilterCallback {
         PhysicsWorld* w = nullptr;
@@ -134,9 +142,9 @@ struct PhysicsWorld::Impl {
     /// body resting on the ground) then cost no allocation.
     std::vector<PairMap::node_type> spareNodes;
     ContactScratch contacts;
-    /// The own-object colliders (static shapes, capsules) placed on each watched transform, so
-    /// a move finds them without looking through the object's components.
-    std::unordered_map<const Transform*, std::vector<Collider*>> watched;
+    /// The watcher of each transform that carries own-object colliders (static shapes,
+    /// capsules): a move goes straight to the colliders placed there.
+    std::unordered_map<Transform*, std::unique_ptr<Watch>> watched;
 
     Impl() {
         pairs.reserve(256);
