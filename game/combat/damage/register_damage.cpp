@@ -54,6 +54,7 @@ void registerDeath() {
         .field("skin", &ScoreManager::skin)
         .field("Score", &ScoreManager::Score)
         .field("BestDistance", &ScoreManager::BestDistance)
+        .field("ShowBest", &ScoreManager::ShowBest)
         .field("lastestDistance", &ScoreManager::lastestDistance)
         .field("timeTemp", &ScoreManager::timeTemp)
         .field("showdistance", &ScoreManager::showdistance)

@@ -1,7 +1,7 @@
 #pragma once
 /// The on-screen score counter of a mission scene, drawn in the immediate-mode GUI pass in the
-/// units of the canvas it sits under (scaled with the HUD): "SCORE n" and "BEST n M." in the
-/// top-left corner, and for 3 s of real time after each kill a
+/// units of the canvas it sits under (scaled with the HUD): "SCORE n" and (where ShowBest)
+/// "BEST n M." in the top-left corner, and for 3 s of real time after each kill a
 /// centred pop-up with the shot's distance and the points it paid. Kills report to it through
 /// DamageManager::reportScore; without one in the scene scoring does nothing. Main thread only.
 
@@ -30,6 +30,10 @@ public:
     Color Plate{0, 0, 0, 0};
     Color Ink = Color::black();     ///< the score's and the pop-up's text
     Color Accent = Color::black();  ///< the best distance's text
+    /// Draws the "BEST n M." line (the longest kill shot) under the score. Off where the
+    /// distance of a shot is not what the mode is about (Assault's close waves); the plate
+    /// then holds the score alone.
+    bool ShowBest = true;
 
     /// Seconds of real time the pop-up stays.
     static constexpr float kPopupSeconds = 3.f;

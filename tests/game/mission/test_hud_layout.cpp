@@ -17,6 +17,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "game/combat/damage/hit_direction_marker.h"
 #include "game/combat/rifle/gun_handdle.h"
 #include "game/mission/direct_start.h"
@@ -91,6 +92,28 @@ TEST_F(HudLayout, TheHitMarkerKeepsOffTheHudsPanelsFromEveryDirection) {
                     << w << "x" << h << " a hit from " << deg << " degrees lays the marker over " << name;
             EXPECT_NEAR(marker->lastAngle(), static_cast<float>(deg), 1.f);
         }
+    }
+}
+
+TEST_F(HudLayout, TheBestShotLineShowsInSniperAndNotInAssault) {
+    // "BEST 0 M." stood under the score in Assault too, where the waves come close and the
+    // length of a shot is not what the mode is about.
+    struct Case {
+        const char* scene;
+        const char* mode;
+        bool best;
+    };
+    for (const Case& c : {Case{"GameSniper", "sniper", true}, Case{"GameAssault", "assault", false}}) {
+        SCOPED_TRACE(c.scene);
+        ASSERT_TRUE(start(c.scene, c.mode));
+        run(1.f / 30.f);
+        bool score = false, best = false;
+        for (const GuiLabelRecord& l : UiSystem::of(engine).guiLabels()) {
+            score = score || l.text == "SCORE 0";
+            best = best || l.text.rfind("BEST ", 0) == 0;
+        }
+        EXPECT_TRUE(score);
+        EXPECT_EQ(best, c.best);
     }
 }
 
