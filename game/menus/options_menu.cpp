@@ -108,6 +108,7 @@ void OptionsMenu::build() {
     const int perColumn = static_cast<int>((table.size() + 1) / 2);
     const float listHeight = perColumn * (kRowHeight + kRowGap);
     GameObject* panel = element(e, "Panel", self, {0.5f, 0.5f}, {2 * kColumnWidth + 80, listHeight + 180}, {0, 0}, {0.5f, 0.5f});
+    panel_ = panel;
     Image* plate = panel->addComponent<Image>();
     plate->sprite = spriteNamed("panel");
     plate->type = plate->sprite ? Image::Type::Sliced : Image::Type::Simple;
@@ -149,6 +150,19 @@ void OptionsMenu::build() {
     });
     button(e, panel, "Back", "BACK", {240, 60}, {300, bottom}, kOlive)->onClick.addListener([this] { close(); });
     refresh();
+    fitPanel();
+}
+
+void OptionsMenu::fitPanel() {
+    const auto* area = gameObject().getComponent<RectTransform>();
+    const auto* panel = panel_ ? panel_->getComponent<RectTransform>() : nullptr;
+    if (!area || !panel) return;
+    constexpr float kEdge = 12;  // canvas units kept clear around the panel
+    const Vec2 room = area->size() - Vec2{2 * kEdge, 2 * kEdge};
+    const Vec2 need = panel->sizeDelta();
+    if (room.x <= 0 || room.y <= 0 || need.x <= 0 || need.y <= 0) return;
+    const float k = std::min({1.f, room.x / need.x, room.y / need.y});
+    if (panel_->transform().localScale().x != k) panel_->transform().setLocalScale({k, k, 1});
 }
 
 void OptionsMenu::step(const std::string& option, int direction) {
@@ -191,6 +205,7 @@ void OptionsMenu::update() {
         }
     }
     if (shownRevision_ != o.revision()) refresh();
+    fitPanel();  // the window may have changed size
 }
 
 void OptionsMenu::refresh() {

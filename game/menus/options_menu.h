@@ -46,8 +46,12 @@ private:
     };
     void build();
     void refresh();
+    /// Shrinks the panel to fit a canvas smaller than it (the menu's canvas on a 4:3 tablet or
+    /// a wide phone), so no row is cut off at the screen's edges.
+    void fitPanel();
 
     std::vector<Row> rows_;
+    GameObject* panel_ = nullptr;  ///< the panel, a child of this screen's object
     std::string waitingKey_;
     int shownRevision_ = -1;
 };

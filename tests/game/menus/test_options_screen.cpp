@@ -3,6 +3,9 @@
 // the menu as it was.
 
 #include "engine/audio/audio_source.h"
+#include "engine/platform/input.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/options.h"
 #include "game/menus/options_menu.h"
@@ -59,6 +62,40 @@ TEST_F(MenuScene, TheOptionsScreenChangesOptionsAtOnceAndBindsTheNextKey) {
     EXPECT_EQ(OptionsMenu::current(), nullptr);
     EXPECT_EQ(engine.findByPath("Canvas/Options"), nullptr);
     EXPECT_TRUE(shows("MAIN_MENU"));
+}
+
+TEST_F(MenuScene, TheOptionsPanelFitsTheMenuOnEveryScreenShape) {
+    // The menu's canvas meets width and height halfway, so on a 4:3 tablet it is narrower than
+    // the panel, and on a 19.5:9 phone lower: the rows' labels were cut at the screen's sides.
+    struct Screen {
+        int w, h;
+        bool large;  // the larger text step
+    };
+    for (const Screen& s : {Screen{1024, 768, false}, Screen{2048, 1536, true}, Screen{1280, 720, false},
+                            Screen{1560, 720, true}, Screen{2340, 1080, false}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        PlayerOptions::of(engine).set("textSize", std::string(s.large ? "large" : "normal"));
+        Platform::of(engine).input().setScreenSize(s.w, s.h);
+        openMenu();
+        ok({"press options", "frames 2"});
+        GameObject* panel = engine.findByPath("Canvas/Options/Panel");
+        ASSERT_NE(panel, nullptr);
+        const Rect r = panel->getComponent<RectTransform>()->screenRect();
+        EXPECT_GE(r.x, 0.f);
+        EXPECT_GE(r.y, 0.f);
+        EXPECT_LE(r.xMax(), static_cast<float>(s.w));
+        EXPECT_LE(r.yMax(), static_cast<float>(s.h));
+        // Every row's label lies inside the panel, and the buttons still take their taps.
+        panel->forEachDescendant([&](GameObject& g) {
+            if (g.name() != "Text" || !g.getComponent<RectTransform>()) return;
+            const Rect t = g.getComponent<RectTransform>()->screenRect();
+            EXPECT_TRUE(t.x >= r.x - 0.5f && t.xMax() <= r.xMax() + 0.5f) << g.path();
+        });
+        ok({"click " + kRows + "invertY/Value", "frames 1"});
+        EXPECT_TRUE(PlayerOptions::of(engine).flag("invertY"));
+        ok({"click " + kRows + "invertY/Value", "press back", "frames 2"});
+        EXPECT_EQ(OptionsMenu::current(), nullptr);
+    }
 }
 
 }  // namespace
