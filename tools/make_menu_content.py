@@ -294,8 +294,10 @@ def level_selection():
             "AssaultChapters": ["AssaultGrids/Chapter%d" % c for c in range(1, CHAPTERS + 1)],
             "ScreenObjects": ["ChapterPanel", "SniperGrids", "AssaultGrids"],
             "ChaptersLocks": ["ChapterPanel/Chapter2/Lock", "ChapterPanel/Chapter3/Lock"],
-            "playButton": "Play"},
-        # Made with the scene, so its creation (which sets the mode to Sniper) is over before
+            "playButton": "Play",
+            "SniperTitle": "Header/SniperTitle", "AssaultTitle": "Header/AssaultTitle"},
+        # Made with the scene, so its creation (which sets the mode to Sniper, except on the way
+        # back from a result) is over before
         # the first mode choice; then hidden until shown.
         "HideAfterCreation": {}}, [
         image("Shade", None, rect(stretch=True), [0.02, 0.03, 0.04, 0.45]),

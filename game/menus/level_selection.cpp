@@ -49,13 +49,17 @@ int32_t unlockedLevel(Engine& engine, GAME_MODE mode) {
 
 void LevelSelection::awake() {
     UIScreen::awake();
-    if (GameManager* gm = GameManager::Instance()) gm->GameMode = GAME_MODE::Sniper;
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->gameStatus != GAME_STATUS::SELECTION) gm->GameMode = GAME_MODE::Sniper;
 }
 
 void LevelSelection::onEnable() {
     UIScreen::onEnable();
     hideGrids();
-    const int32_t progress = unlockedLevel(gameObject().engine(), currentMode());
+    const GAME_MODE mode = currentMode();
+    setShown(SniperTitle, mode != GAME_MODE::Assault);
+    setShown(AssaultTitle, mode == GAME_MODE::Assault);
+    const int32_t progress = unlockedLevel(gameObject().engine(), mode);
     if (!ChaptersLocks.empty()) setShown(ChaptersLocks[0], progress < kMissionsPerChapter + 1);
     if (ChaptersLocks.size() > 1) setShown(ChaptersLocks[1], progress < 2 * kMissionsPerChapter + 1);
 }

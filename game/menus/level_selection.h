@@ -47,11 +47,16 @@ public:
     std::vector<Ref<GameObject>> ScreenObjects;    ///< [0] chapter panel, [1] Sniper grids, [2] Assault grids
     std::vector<Ref<GameObject>> ChaptersLocks;    ///< lock icons of chapters 2 and 3
     Ref<GameObject> playButton;
+    /// The screen's titles ("SNIPER MISSIONS", "ASSAULT MISSIONS"); the current mode's shows.
+    Ref<GameObject> SniperTitle;
+    Ref<GameObject> AssaultTitle;
     int32_t previousLevel = 0;                     ///< the enlarged mission's number, 0: none
 
-    /// Creation: the mode goes back to Sniper.
+    /// Creation: the mode goes back to Sniper, except on the way back from a mission's result
+    /// (status SELECTION), where the mode just played stays, so CONTINUE after an Assault
+    /// mission leads to the Assault missions.
     void awake() override;
-    /// Activation: every grid hidden, chapter locks for the current mode.
+    /// Activation: every grid hidden, the current mode's title and chapter locks.
     void onEnable() override;
     /// Deactivation: back to the chapter panel, Play hidden.
     void onDisable() override;

@@ -108,6 +108,8 @@ void registerMenus() {
         .field("ScreenObjects", &LevelSelection::ScreenObjects)
         .field("ChaptersLocks", &LevelSelection::ChaptersLocks)
         .field("playButton", &LevelSelection::playButton)
+        .field("SniperTitle", &LevelSelection::SniperTitle)
+        .field("AssaultTitle", &LevelSelection::AssaultTitle)
         .field("previousLevel", &LevelSelection::previousLevel)
         .method("OnChapter1Button", &LevelSelection::OnChapter1Button)
         .method("OnChapter2Button", &LevelSelection::OnChapter2Button)

@@ -23,14 +23,29 @@ TEST_F(MenuScene, AFreshStartOpensTheMainMenuAndAResultReturnsToTheLevelSelectio
     EXPECT_NE(listed.dump().find("\"PLAY\""), std::string::npos) << listed.dump();
     EXPECT_EQ(listed.dump().find("LevelSelection"), std::string::npos) << "hidden screens list nothing";
 
-    // Back from a won mission: the result screen set SELECTION before loading the menu.
+    // Back from a won mission: the result screen set SELECTION before loading the menu. The
+    // mode just played stays: after an Assault win the Assault missions show, not Sniper's.
     gm().GameMode = GAME_MODE::Assault;
     gm().gameStatus = GAME_STATUS::SELECTION;
     openMenu();
     EXPECT_EQ(screens(), nlohmann::json({"LEVEL_SELECTION"}));
-    EXPECT_EQ(gm().GameMode, GAME_MODE::Sniper) << "a new level selection starts in Sniper mode";
+    EXPECT_EQ(gm().GameMode, GAME_MODE::Assault) << "CONTINUE after an Assault mission led to the Sniper missions";
     EXPECT_TRUE(active(kLevels + "ChapterPanel"));
+    EXPECT_TRUE(active(kLevels + "Header/AssaultTitle"));
+    EXPECT_FALSE(active(kLevels + "Header/SniperTitle"));
+    ok({"press \"chapter 1\"", "frames 1"});
+    EXPECT_TRUE(active(kLevels + "AssaultGrids/Chapter1"));
+    EXPECT_FALSE(active(kLevels + "SniperGrids"));
+
+    // Any other way into the menu starts the level selection in Sniper mode again.
+    gm().gameStatus = GAME_STATUS::GAME_OVER;
+    openMenu();
+    EXPECT_EQ(screens(), nlohmann::json({"MAIN_MENU"}));
+    EXPECT_EQ(gm().GameMode, GAME_MODE::Sniper) << "a new level selection starts in Sniper mode";
+    gm().gameStatus = GAME_STATUS::SELECTION;
+    openMenu();
     EXPECT_TRUE(active(kLevels + "Header/SniperTitle"));
+    EXPECT_FALSE(active(kLevels + "Header/AssaultTitle"));
 }
 
 TEST_F(MenuScene, TheModeIsChosenBeforeTheLevelSelectionAndHoldsUntilChangedAgain) {
