@@ -297,8 +297,7 @@ def level_selection():
             "playButton": "Play",
             "SniperTitle": "Header/SniperTitle", "AssaultTitle": "Header/AssaultTitle"},
         # Made with the scene, so its creation (which sets the mode to Sniper, except on the way
-        # back from a result) is over before
-        # the first mode choice; then hidden until shown.
+        # back from a result) is over before the first mode choice; then hidden until shown.
         "HideAfterCreation": {}}, [
         image("Shade", None, rect(stretch=True), [0.02, 0.03, 0.04, 0.45]),
         obj("Header", dict(rect((0.5, 1), (0, 100), pivot=(0.5, 1)), anchorMin=[0, 1], anchorMax=[1, 1]), {}, [
