@@ -71,8 +71,20 @@ public:
     void invoke(Args... args) {
         if (!persistent_.empty()) {
             const Value dyn = toValue(args...);
-            const auto calls = persistent_;  // a handler may rebind the event
-            for (const auto& c : calls) invokePersistentCall(c, dyn);
+            // A handler may rebind the event: the calls made are a copy. The copy is kept for
+            // the next firing, so a click builds nothing; a firing inside a handler makes its own.
+            if (firing_) {
+                const auto calls = persistent_;
+                for (const auto& c : calls) invokePersistentCall(c, dyn);
+            } else {
+                firing_ = true;
+                struct Done {
+                    bool& firing;
+                    ~Done() { firing = false; }
+                } done{firing_};
+                calls_.assign(persistent_.begin(), persistent_.end());
+                for (const auto& c : calls_) invokePersistentCall(c, dyn);
+            }
         }
         if (!listeners_.empty()) {
             const auto ls = listeners_;
@@ -93,6 +105,8 @@ private:
     }
     std::vector<Entry> listeners_;
     std::vector<PersistentCall> persistent_;
+    std::vector<PersistentCall> calls_;  // the persistent calls of the firing under way
+    bool firing_ = false;
     int nextId_ = 1;
 };
 

@@ -49,6 +49,15 @@ bool AS_Bullet::isSelf(const Collider& c) const {
 
 bool AS_Bullet::endsBullet(const GameObject& g) const { return DestroyWhenHit || tagIn(DestroyerTag, g.tag()); }
 
+void AS_Bullet::awake() {
+    // Room for what one flight's tests meet; a bullet is fired many times (the reuse pool).
+    constexpr size_t kRoom = 32;
+    hittedList.reserve(kRoom);
+    hits_.reserve(kRoom);
+    candidates_.reserve(kRoom);
+    near_.reserve(kRoom);
+}
+
 void AS_Bullet::start() {
     // A bullet the pool made in advance rests until it is handed out.
     if (!resting_) launch();
@@ -196,8 +205,11 @@ bool AS_Bullet::RayShoot(bool first) {
         hittedList.emplace_back(h.collider);
         candidates_.push_back({i, distance(initialPosition, h.point)});
     }
-    std::stable_sort(candidates_.begin(), candidates_.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    // Nearest first, ties in ray order: an insertion sort, which needs no buffer (a ray meets a
+    // handful of colliders).
+    for (size_t i = 1; i < candidates_.size(); ++i)
+        for (size_t j = i; j > 0 && candidates_[j].distance < candidates_[j - 1].distance; --j)
+            std::swap(candidates_[j], candidates_[j - 1]);
 
     bool any = false;
     ReusePool& pool = ReusePool::of(e);  // the hit effects come from it

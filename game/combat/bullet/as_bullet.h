@@ -92,6 +92,8 @@ public:
     /// Whether an object's tag is one the bullet passes through.
     bool ignores(const GameObject& g) const;
 
+    /// Makes room for a flight's hit tests, so a shot grows none of its lists.
+    void awake() override;
     void start() override;
     void fixedUpdate() override;
     /// Handed out again by the reuse pool: the state of a new bullet, waiting for its launch.

@@ -72,7 +72,6 @@ void AS_BulletHiter::playHitSound(Vec3 point) const {
     Engine& e = gameObject().engine();
     // Kept apart by their first sound: a player handed out again already holds these sounds.
     ReusePool& pool = ReusePool::of(e);
-    const size_t built = pool.built();
     GameObject* g = pool.take(kSoundHit, point, Quat::identity(), nullptr, Sounds.front().get());
     if (!g) {
         // No template library with the game's content (a bare test scene): a player of its own.
@@ -88,8 +87,9 @@ void AS_BulletHiter::playHitSound(Vec3 point) const {
         return;
     }
     s->audiosource = Ref<AudioSource>(src);
-    s->Sounds = Sounds;
-    if (pool.holds(g) && pool.built() == built) s->start();  // a new one plays on its first run
+    // The zone picks the sound: the player keeps no list of its own, so a hit copies nothing.
+    const int i = e.random().range(0, static_cast<int>(Sounds.size()));
+    s->play(Sounds[static_cast<size_t>(i)]);
     pool.release(g, 3.f);
 }
 
@@ -151,16 +151,19 @@ void Hit_Normal::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
 }
 
 void AS_SoundOnHit::start() {
-    AudioSource* a = audiosource.get();
-    if (!a) return;
-    a->pitch = std::max(gameObject().engine().timeScale(), 0.5f);
+    if (AudioSource* a = audiosource.get()) a->pitch = std::max(gameObject().engine().timeScale(), 0.5f);
     if (Sounds.empty()) return;
     const int i = gameObject().engine().random().range(0, static_cast<int>(Sounds.size()));
-    if (auto clip = Sounds[static_cast<size_t>(i)]) {
-        a->clip = clip;
-        a->volume = 1.f;
-        a->play();
-    }
+    play(Sounds[static_cast<size_t>(i)]);
+}
+
+void AS_SoundOnHit::play(const std::shared_ptr<AudioClip>& clip) {
+    AudioSource* a = audiosource.get();
+    if (!a || !clip) return;
+    a->pitch = std::max(gameObject().engine().timeScale(), 0.5f);
+    a->clip = clip;
+    a->volume = 1.f;
+    a->play();
 }
 
 void AS_SoundOnHit::rest() {

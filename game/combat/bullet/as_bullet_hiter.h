@@ -51,7 +51,7 @@ public:
     void start() override;
 
     /// Plays one of Sounds at point from a "SoundHit" object of the reuse pool (retired after
-    /// 3 s; the template effects/SoundHit).
+    /// 3 s; the template effects/SoundHit), made here when there is no such template.
     void playHitSound(Vec3 point) const;
 };
 
@@ -95,8 +95,9 @@ public:
     void OnHit(const RaycastHit& hit, AS_Bullet& bullet) override;
 };
 
-/// A hit sound's player, created at run time: plays one of Sounds once at full volume and keeps
-/// its pitch at the time scale (so sounds slow down with the bullet camera).
+/// A hit sound's player, created at run time: plays a sound once at full volume and keeps its
+/// pitch at the time scale (so sounds slow down with the bullet camera). One given Sounds (scene
+/// data) plays one of them at its first run; the hit zones hand theirs to play().
 class AS_SoundOnHit : public Component, public Reusable {
 public:
     std::string_view typeName() const override { return "AS_SoundOnHit"; }
@@ -104,7 +105,9 @@ public:
     std::vector<std::shared_ptr<AudioClip>> Sounds;
     void start() override;
     void update() override;
-    /// Handed out again: playHitSound plays it anew once it has its sounds.
+    /// Plays clip now through audiosource.
+    void play(const std::shared_ptr<AudioClip>& clip);
+    /// Handed out again: playHitSound plays it anew.
     void reused() override {}
     void rest() override;
 };

@@ -39,6 +39,19 @@ constexpr float kMinFixedStep = 1.0e-4f;
 
 float now(const Component& c) { return static_cast<float>(c.gameObject().engine().time().unscaledTime); }
 
+// Each live camera under g (active objects only, as findObjectsOfType lists them), without
+// building a list: the screen is taken over on the frame of a shot.
+template <class F>
+void forEachLiveCamera(GameObject& g, F& f) {
+    if (!g.activeInHierarchy()) return;
+    g.forEachComponent<Camera>(f);
+    for (int i = 0; i < g.childCount(); ++i) forEachLiveCamera(*g.child(i), f);
+}
+
+// Room for the scene's cameras and the wall test's hits, made at the first run.
+constexpr size_t kCameraRoom = 8;
+constexpr size_t kHitRoom = 32;
+
 }  // namespace
 
 AS_ActionCamera* AS_ActionCamera::find(Engine& engine) { return engine.findObjectOfType<AS_ActionCamera>(); }
@@ -79,6 +92,11 @@ void AS_ActionCamera::start() {
         s.known = true;
     }
     cameraPosition = transform().position();
+    cams_.reserve(kCameraRoom);
+    cameraEnabledTemp_.reserve(kCameraRoom);
+    audiolistenerEnabledTemp_.reserve(kCameraRoom);
+    hits_.reserve(kHitRoom);
+    hudFade();
 }
 
 float AS_ActionCamera::initialFixedTimeStep(Engine& engine) { return UnscaledStep::of(engine).step; }
@@ -174,6 +192,33 @@ void AS_ActionCamera::fixedUpdate() {
     }
 }
 
+void AS_ActionCamera::ShakeRotation(Vec3 amount, float seconds) {
+    shakeAmount_ = amount;
+    shakeTime_ = shakeLeft_ = std::max(seconds, 0.f);
+}
+
+void AS_ActionCamera::lateUpdate() {
+    if (shakeLeft_ <= 0.f && !jittered_) return;
+    Transform& tr = transform();
+    // Nothing aimed the camera anew since the last jitter: shake about that aim, not the jitter.
+    const Quat aim = jittered_ && tr.rotation() == shaken_ ? shakeAim_ : tr.rotation();
+    shakeLeft_ -= gameObject().engine().time().unscaledDeltaTime();
+    if (shakeLeft_ <= 0.f) {
+        shakeLeft_ = 0.f;
+        jittered_ = false;
+        tr.setRotation(aim);
+        return;
+    }
+    Random& rnd = gameObject().engine().random();
+    const float fade = shakeLeft_ / shakeTime_;
+    Vec3 off;
+    for (int i = 0; i < 3; ++i) off[i] = rnd.range(-shakeAmount_[i], shakeAmount_[i]) * fade;
+    shakeAim_ = aim;
+    tr.setRotation(Quat::euler(aim.eulerAngles() + off));
+    shaken_ = tr.rotation();  // as the transform keeps it (normalised), for the test above
+    jittered_ = true;
+}
+
 bool AS_ActionCamera::blocksView(const RaycastHit& h) const {
     if (!h.collider) return false;
     const GameObject& g = h.collider->gameObject();
@@ -229,6 +274,9 @@ Vec3 AS_ActionCamera::keepClear(Vec3 wanted) {
 }
 
 void AS_ActionCamera::onDisable() {
+    if (jittered_) transform().setRotation(shakeAim_);
+    shakeLeft_ = 0.f;
+    jittered_ = false;
     // Switched off in the middle of a shot: nothing would ever end the slow motion or give the
     // screen back, so do it now.
     if ((timeSetByASK || releasing_) && ownsTime()) {
@@ -339,23 +387,30 @@ void AS_ActionCamera::takeOver() {
     cams_.clear();
     cameraEnabledTemp_.clear();
     audiolistenerEnabledTemp_.clear();
-    for (Camera* c : gameObject().engine().findObjectsOfType<Camera>()) {
+    auto save = [this](Camera* c) {
         AudioListener* l = c->gameObject().getComponent<AudioListener>();
         cams_.emplace_back(c);
         cameraEnabledTemp_.push_back(c->enabled());
         audiolistenerEnabledTemp_.push_back(l && l->enabled());
         c->setEnabled(false);
         if (l) l->setEnabled(false);
-    }
+    };
+    gameObject().engine().forEachRoot([&](GameObject& r) { forEachLiveCamera(r, save); });
     cameraTemp = true;
     hideHud();
 }
 
-void AS_ActionCamera::hideHud() {
+CanvasGroup* AS_ActionCamera::hudFade() {
     MissionHud* hud = MissionHud::current();
-    if (!hud || hudHidden_) return;
+    if (!hud) return nullptr;
     CanvasGroup* g = hud->gameObject().getComponent<CanvasGroup>();
-    if (!g) g = hud->gameObject().addComponent<CanvasGroup>();
+    return g ? g : hud->gameObject().addComponent<CanvasGroup>();
+}
+
+void AS_ActionCamera::hideHud() {
+    if (hudHidden_) return;
+    CanvasGroup* g = hudFade();
+    if (!g) return;
     hudGroup_ = g;
     hudAlpha_ = g->alpha;
     hudBlocks_ = g->blocksRaycasts;

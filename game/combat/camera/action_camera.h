@@ -32,7 +32,8 @@
 ///
 /// Taking over the screen saves the enabled state of every camera in the scene and of its audio
 /// listener and switches them off; the hand-back restores each one that still exists.
-/// Main thread only: per frame (time, action end), per physics step (placement, wall test).
+/// Main thread only: per frame (time, action end), per physics step (placement, wall test), late
+/// in the frame (the shake).
 
 #include <cstdint>
 #include <vector>
@@ -142,6 +143,12 @@ public:
     /// The player's skip: hand-back and normal time now; the presets hear OnSkip first.
     void SkipShot();
     void ResetFOV() { FOVTarget = fovTemp; }
+    /// A short shake of the view: up to amount degrees on each Euler angle, fading out over
+    /// seconds of real time, laid over wherever the camera aims (late in the frame, after the
+    /// aim of its physics steps). A new shake replaces a running one.
+    void ShakeRotation(Vec3 amount, float seconds);
+    /// True while a shake runs (or its last jitter still shows).
+    bool shaking() const { return shakeLeft_ > 0.f || jittered_; }
 
     /// The scene's camera (the first live one), or nullptr.
     static AS_ActionCamera* find(Engine& engine);
@@ -149,6 +156,8 @@ public:
     void start() override;
     void update() override;
     void fixedUpdate() override;
+    /// The shake.
+    void lateUpdate() override;
     void onDisable() override;
 
 private:
@@ -156,6 +165,8 @@ private:
     void setTimeScale(float s);
     void takeOver();
     void restore();
+    /// The HUD's fade (added the first time; nullptr without a HUD).
+    CanvasGroup* hudFade();
     void hideHud();
     void showHud();
     bool blocksView(const RaycastHit& h) const;
@@ -171,6 +182,10 @@ private:
     bool hudHidden_ = false;
     std::vector<RaycastHit> hits_;  // the wall test's hits, kept between steps
     int64_t takenFrame_ = -1;       // the frame the screen was taken (its tap fired the shot)
+    Vec3 shakeAmount_{};
+    float shakeTime_ = 0.f, shakeLeft_ = 0.f;  // real seconds of the shake, and left of it
+    Quat shakeAim_{}, shaken_{};    // the aim under the last jitter, and the jittered view
+    bool jittered_ = false;         // the view shows a jitter over shakeAim_
 };
 
 }  // namespace mk

@@ -3,7 +3,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
-#include "engine/tween/param_tween.h"
 #include "engine/ui/slider.h"
 #include "game/combat/camera/action_camera.h"
 #include "game/combat/bullet/as_bullet.h"
@@ -100,7 +99,7 @@ void AP_BulletFollowPreset::FirstDetected(AS_Bullet& bullet, AS_BulletHiter& tar
 
 void AP_BulletFollowPreset::TargetDetected(AS_Bullet& bullet, AS_BulletHiter& target, Vec3 point) {
     if (AS_ActionCamera* c = cam(); c && !c->HitTarget) {
-        startRoutine(shakeLater());
+        shakeAt_ = now() + 0.01;
         c->SetFOV(15.f, false);
         c->Follow = true;
         c->ActionBullet(10.f);
@@ -137,27 +136,39 @@ void AP_BulletFollowPreset::TargetHited(AS_Bullet& bullet, AS_BulletHiter& targe
 
 void AP_BulletFollowPreset::OnBulletDestroy() {
     AS_ActionPreset::OnBulletDestroy();
-    startRoutine(resetLater());
+    resetLater();
 }
 
-Routine AP_BulletFollowPreset::resetLater() {
-    co_await waitRealSeconds(0.5);
+double AP_BulletFollowPreset::now() const { return gameObject().engine().time().unscaledTime; }
+
+void AP_BulletFollowPreset::resetLater() {
+    // Deadlines only grow; with every slot taken the newest one stands for the newest two.
+    if (resets_ == resetsAt_.size()) --resets_;
+    resetsAt_[resets_++] = now() + 0.5;
+}
+
+void AP_BulletFollowPreset::update() {
+    AS_ActionPreset::update();
+    const double t = now();
+    if (shakeAt_ >= 0 && t >= shakeAt_) {
+        shakeAt_ = -1;
+        Shake();
+    }
     // The scope overlay comes back with the hand-back, never over the impact shot.
-    co_await waitWhile([this] { return cam() && cam()->InAction; });
-    ResetFOV();
+    while (resets_ > 0 && t >= resetsAt_[0] && !(cam() && cam()->InAction)) {
+        for (size_t i = 1; i < resets_; ++i) resetsAt_[i - 1] = resetsAt_[i];
+        --resets_;
+        ResetFOV();
+    }
 }
 
-Routine AP_BulletFollowPreset::shakeLater() {
-    co_await waitRealSeconds(0.01);
-    Shake();
+void AP_BulletFollowPreset::onDisable() {
+    shakeAt_ = -1;
+    resets_ = 0;
 }
 
 void AP_BulletFollowPreset::Shake() {
-    if (AS_ActionCamera* c = cam())
-        ParamTween::shakeRotation(c->gameObject(), TweenParams()
-                                                       .set("amount", Vec3{0.3f, 0.3f, 0})
-                                                       .set("time", 0.03f)
-                                                       .set("ignoretimescale", true));
+    if (AS_ActionCamera* c = cam()) c->ShakeRotation({0.3f, 0.3f, 0}, 0.03f);
 }
 
 void AP_BulletFollowPreset::ResetFOV() {

@@ -2,8 +2,9 @@
 /// Bullet-camera presets: components that turn a bullet's events into moves of the scene's
 /// AS_ActionCamera. The base keeps the camera's detection state; each preset does its own shot
 /// and then calls the base event of the same name. The camera hands itself to its presets when
-/// it first runs (ActionCam). Delays inside presets count real time and run as routines of the
-/// preset, so its object must be active. Main thread only.
+/// it first runs (ActionCam). Delays inside presets count real time and are kept by the preset
+/// itself (checked every frame, dropped when it is switched off), so its object must be active.
+/// Main thread only.
 ///
 ///   AP_BulletFollowPreset  the full follow shot: beside the bullet at 0.05 time, a closer
 ///                          shaky pass at 0.012 when the target comes up, the impact at 0.2
@@ -11,6 +12,8 @@
 ///   AP_HitSlowPreset       a still shot of the hit point at 0.02, the hit at 0.03
 ///   AP_SlowHitPreset       the same with the hit at 0.01
 ///   AP_Slowmotion          follows the bullet at 0.1 for a second
+
+#include <array>
 
 #include "engine/core/component.h"
 #include "game/combat/bullet/bullet_links.h"
@@ -72,10 +75,18 @@ public:
     void ResetFOV();
     /// A skipped shot gets the scope back at once.
     void OnSkip() override { ResetFOV(); }
+    /// The delayed shake and scope resets that are due.
+    void update() override;
+    void onDisable() override;
 
 private:
-    Routine resetLater();
-    Routine shakeLater();
+    /// ResetFOV half a real second after a bullet ended, once the camera has handed back.
+    void resetLater();
+    double now() const;
+
+    double shakeAt_ = -1;                  // real time of the pending shake (-1: none)
+    std::array<double, 4> resetsAt_{};     // real times of the pending resets, oldest first
+    size_t resets_ = 0;
 };
 
 class AP_FastHit : public AS_ActionPreset {

@@ -204,6 +204,43 @@ TEST_F(InputTest, PersistentCallsInvokeMethodsByName) {
     EXPECT_EQ(runtime, 2);
 }
 
+// A handler that rebinds the event it was called from, and fires it again from inside: the
+// firing inside calls what is bound by then, the outer firing goes on with the calls it started
+// with, and a later firing calls the new binding.
+class Rebinder : public Component {
+public:
+    std::string_view typeName() const override { return "Rebinder"; }
+    UiEvent<> event;
+    int counts = 0, laters = 0, agains = 0;
+    void Again() {
+        ++agains;
+        event.persistentCalls().clear();
+        event.addPersistentCall(this, "Later");
+        event.addPersistentCall(this, "Later");
+        event.invoke();
+    }
+    void Count() { ++counts; }
+    void Later() { ++laters; }
+};
+
+TEST_F(InputTest, AHandlerThatRebindsOrFiresItsEventAgainChangesOnlyLaterFirings) {
+    auto& reg = MethodRegistry::global();
+    reg.add<Rebinder>("Again", &Rebinder::Again);
+    reg.add<Rebinder>("Count", &Rebinder::Count);
+    reg.add<Rebinder>("Later", &Rebinder::Later);
+    auto* r = engine.createObject("Rebinder")->addComponent<Rebinder>();
+    r->event.addPersistentCall(r, "Again");
+    r->event.addPersistentCall(r, "Count");
+    r->event.invoke();
+    EXPECT_EQ(r->agains, 1);
+    EXPECT_EQ(r->laters, 2) << "the firing inside calls the new binding";
+    EXPECT_EQ(r->counts, 1) << "the outer firing goes on with its own calls";
+    r->event.invoke();
+    EXPECT_EQ(r->agains, 1);
+    EXPECT_EQ(r->laters, 4);
+    EXPECT_EQ(r->counts, 1);
+}
+
 TEST_F(InputTest, CanClickExplainsWhyNot) {
     Button* b = button("Play", nullptr, 100, 100, 100, 50, nullptr);
     GameObject* obj = &b->gameObject();

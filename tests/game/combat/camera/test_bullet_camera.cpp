@@ -321,6 +321,42 @@ TEST_F(BulletCamera, ACameraSwitchedOffMidShotGivesBackTimeAndTheScope) {
     EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime, AS_ActionCamera::initialFixedTimeStep(engine));
 }
 
+// The follow shot's shake: jitter within the amount over wherever the camera aims, for its real
+// seconds, then the aim exactly as the camera's own placement leaves it. The follow preset
+// shakes a hundredth of a real second after the target comes up, for three hundredths.
+TEST_F(BulletCamera, TheShakeJittersTheViewOverItsAimAndThenLeavesTheAim) {
+    buildCamera(1);
+    cam->SetLookAtPosition({3, 1.6f, 50});
+    // Frames far shorter than a physics step: most frames do not aim the camera anew.
+    const float frame = 1.f / 240;
+    for (int i = 0; i < 8; ++i) engine.frame(frame);
+    const Vec3 aim = cam->transform().forward();
+    auto offAim = [&] { return std::acos(std::clamp(dot(cam->transform().forward(), aim), -1.f, 1.f)) * kRad2Deg; };
+    ASSERT_LT(offAim(), 1e-3f) << "a still camera keeps its aim";
+
+    // It ends between two physics steps, so nothing but the shake puts the aim back.
+    cam->ShakeRotation({10, 10, 0}, 0.09f);
+    float most = 0.f;
+    for (int i = 0; i < 20; ++i) {  // 0.083 s: within the shake
+        engine.frame(frame);
+        EXPECT_TRUE(cam->shaking());
+        EXPECT_LE(offAim(), 10.f * std::sqrt(2.f) + 1e-3f) << "frame " << i;
+        most = std::max(most, offAim());
+    }
+    EXPECT_GT(most, 1.f) << "the view shook";
+    for (int i = 0; i < 4 && cam->shaking(); ++i) engine.frame(frame);
+    EXPECT_FALSE(cam->shaking());
+    EXPECT_LT(offAim(), 1e-3f) << "back on its aim in the frame the shake ends";
+
+    last->TargetDetected(*bullet, *hitter, {0, 1.6f, 300});
+    engine.frame(frame);
+    EXPECT_FALSE(cam->shaking()) << "not before a hundredth of a second";
+    for (int i = 0; i < 2; ++i) engine.frame(frame);
+    EXPECT_TRUE(cam->shaking());
+    for (int i = 0; i < 8; ++i) engine.frame(frame);
+    EXPECT_FALSE(cam->shaking()) << "over after three hundredths";
+}
+
 // The lens never ends up inside the world: a wall between the bullet and the wanted spot pulls
 // it in, the ground lifts it, the target's body keeps it away; a clear spot is left alone.
 TEST_F(BulletCamera, TheCameraStaysOutOfCollidersTheGroundAndTheTargetsBody) {
