@@ -118,6 +118,7 @@ GameObject* Engine::createObject(std::string name, GameObject* parent) {
     if (parent) {
         g->parent_ = parent;
         parent->children_.push_back(std::move(up));
+        g->transform_.linkUnder(&parent->transform_);
         g->transform_.markDirty();
     } else {
         activeScene().adopt(std::move(up));

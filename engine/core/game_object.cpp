@@ -17,6 +17,7 @@ GameObject::~GameObject() {
     // Components first (they may look at their object), then children.
     components_.clear();
     children_.clear();
+    transform_.unlink();
     engine_->objectDestroyed(*this);
 }
 
@@ -177,6 +178,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     if (!self) return;
 
     parent_ = newParent;
+    transform_.linkUnder(newParent ? &newParent->transform_ : nullptr);
     if (newParent) {
         scene_ = nullptr;
         newParent->children_.push_back(std::move(self));

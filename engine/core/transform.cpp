@@ -11,14 +11,31 @@ void Transform::markDirty() {
     if (dirty_) return;
     dirty_ = true;
     if (watcher_) watcher_->transformMoved(*this);
-    for (auto& c : owner_->children_) c->transform_.markDirty();
+    for (Transform* c = firstChild_; c; c = c->nextSibling_) c->markDirty();
+}
+
+void Transform::linkUnder(Transform* parent) {
+    unlink();
+    if (!parent) return;
+    up_ = parent;
+    nextSibling_ = parent->firstChild_;
+    if (nextSibling_) nextSibling_->prevSibling_ = this;
+    parent->firstChild_ = this;
+}
+
+void Transform::unlink() {
+    if (!up_) return;
+    if (prevSibling_) prevSibling_->nextSibling_ = nextSibling_;
+    else up_->firstChild_ = nextSibling_;
+    if (nextSibling_) nextSibling_->prevSibling_ = prevSibling_;
+    up_ = prevSibling_ = nextSibling_ = nullptr;
 }
 
 void Transform::updateCache() const {
     if (!dirty_) return;
     Mat4 local = Mat4::trs(localPos_, localRot_, localScale_);
-    if (GameObject* p = owner_->parent_) {
-        const Transform& pt = p->transform_;
+    if (const Transform* up = up_) {
+        const Transform& pt = *up;
         pt.updateCache();
         world_ = pt.world_ * local;
         worldRot_ = (pt.worldRot_ * localRot_).normalized();
@@ -75,15 +92,14 @@ Vec3 Transform::lossyScale() const {
 // Setting what is already there leaves the cached world matrices of the whole subtree valid
 // (a soldier standing still re-sets its facing every frame).
 void Transform::setPosition(Vec3 p) {
-    const Vec3 local = owner_->parent_ ? owner_->parent_->transform_.worldToLocal().transformPoint(p) : p;
+    const Vec3 local = up_ ? up_->worldToLocal().transformPoint(p) : p;
     if (local == localPos_) return;
     localPos_ = local;
     markDirty();
 }
 
 void Transform::setRotation(const Quat& q) {
-    const Quat local = owner_->parent_ ? (owner_->parent_->transform_.rotation().inverse() * q).normalized()
-                                       : q.normalized();
+    const Quat local = up_ ? (up_->rotation().inverse() * q).normalized() : q.normalized();
     if (local == localRot_) return;
     localRot_ = local;
     markDirty();
@@ -119,9 +135,7 @@ void Transform::rotateAround(Vec3 point, Vec3 axis, float angleDeg) {
     setRotation(q * rotation());
 }
 
-Transform* Transform::parent() const {
-    return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
-}
+Transform* Transform::parent() const { return up_; }
 
 void Transform::setParent(Transform* p, bool worldPositionStays) {
     owner_->setParent(p ? &p->gameObject() : nullptr, worldPositionStays);

@@ -109,12 +109,23 @@ private:
     friend class Engine;
     void markDirty();
     void updateCache() const;
+    /// Joins the child links of parent (nullptr: a root), leaving any old parent's.
+    void linkUnder(Transform* parent);
+    void unlink();
 
     GameObject* owner_;
-    TransformWatcher* watcher_ = nullptr;
-    Vec3 localPos_{};
-    Quat localRot_{};
+    // The hierarchy again, as links between transforms, so the dirty walk and the world
+    // matrices never read the objects: kept by GameObject with its own lists (the order of
+    // the child links means nothing).
+    Transform* up_ = nullptr;
     Vec3 localScale_{1, 1, 1};
+    // What a local change and the dirty walk over the children touch, on one cache line.
+    alignas(64) Transform* firstChild_ = nullptr;
+    Transform* nextSibling_ = nullptr;
+    Transform* prevSibling_ = nullptr;
+    TransformWatcher* watcher_ = nullptr;
+    Quat localRot_{};
+    Vec3 localPos_{};
     mutable bool dirty_ = true;
     mutable Mat4 world_{};
     mutable Quat worldRot_{};
