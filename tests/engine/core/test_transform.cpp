@@ -2,6 +2,8 @@
 // Euler round trips, world/local conversions and the interpolation helpers.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/engine.h"
 
 using namespace mk;
@@ -81,6 +83,53 @@ TEST(TransformTest, WorldAndLocalThroughAHierarchy) {
     expectNear(c->transform().position(), {0, 0, 4});
     c->transform().lookAt({0, 0, 10});
     expectNear(c->transform().forward(), Vec3::forward());
+}
+
+// World matrices are cached and marked stale down the tree: after reparenting, reordering and
+// destroying children, moving a parent still reaches exactly its descendants of the moment.
+TEST(TransformTest, StaleMarksFollowTheHierarchyAsItChanges) {
+    Engine engine;
+    GameObject* p = GameObject::create("p");
+    GameObject* kids[4];
+    for (int i = 0; i < 4; ++i) {
+        kids[i] = GameObject::create("k" + std::to_string(i), p);
+        kids[i]->transform().setLocalPosition({static_cast<float>(i), 0, 0});
+    }
+    GameObject* deep = GameObject::create("deep", kids[3]);
+    deep->transform().setLocalPosition({0, 1, 0});
+    GameObject* other = GameObject::create("other");
+    auto readAll = [&] {  // every cache clean, so a missed stale mark shows as an old value
+        for (GameObject* k : kids)
+            if (k) (void)k->transform().position();
+        (void)deep->transform().position();
+        (void)other->transform().position();
+    };
+    readAll();
+    kids[1]->setParent(deep, false);  // k1 now below k3/deep
+    kids[2]->setSiblingIndex(0);
+    kids[0]->setParent(other, false);
+    readAll();
+    p->transform().setPosition({0, 0, 10});
+    expectNear(kids[2]->transform().position(), {2, 0, 10});
+    expectNear(kids[3]->transform().position(), {3, 0, 10});
+    expectNear(deep->transform().position(), {3, 1, 10});
+    expectNear(kids[1]->transform().position(), {4, 1, 10});  // its own x 1 below deep
+    expectNear(kids[0]->transform().position(), {0, 0, 0});   // left with its new parent
+    other->transform().setPosition({0, 5, 0});
+    expectNear(kids[0]->transform().position(), {0, 5, 0});
+    // A destroyed child leaves the links: its siblings still follow, and it is not walked.
+    GameObject* gone = kids[2];
+    engine.destroy(gone);
+    engine.frame(0.01f);
+    kids[2] = nullptr;
+    readAll();
+    p->transform().setPosition({0, 0, 20});
+    expectNear(kids[3]->transform().position(), {3, 0, 20});
+    expectNear(kids[1]->transform().position(), {4, 1, 20});
+    EXPECT_EQ(p->transform().childCount(), 1);
+    EXPECT_EQ(kids[1]->transform().parent(), &deep->transform());
+    EXPECT_EQ(kids[0]->transform().parent(), &other->transform());
+    EXPECT_EQ(other->transform().parent(), nullptr);
 }
 
 TEST(TransformTest, ProjectionMapsForwardIntoTheDepthRange) {
