@@ -125,9 +125,9 @@ def with_components(o, components):
     return o
 
 
-def backdrop():
+def backdrop(shade=SHADE):
     """Dims and blocks whatever lies below an overlay."""
-    return image("Backdrop", None, rect(stretch=True), SHADE, catches=True)
+    return image("Backdrop", None, rect(stretch=True), shade, catches=True)
 
 
 def write(name, tree):
@@ -213,7 +213,8 @@ def mode_selection():
         "ModeSelectionUI": {"Name": "MODE_SELECTION",
                             "LevelsSniper": "/Canvas/LevelSelection/Header/SniperTitle",
                             "LevelsAssault": "/Canvas/LevelSelection/Header/AssaultTitle"}}, [
-        backdrop(),
+        # Darker than other overlays: its heading sits where the main menu's big title is.
+        backdrop(SHADE[:3] + [0.86]),
         text("Heading", "CHOOSE YOUR MODE", TITLE, rect((0.5, 0.5), (900, 60), (0, 228)), bold=True),
         card("Sniper", "SNIPER", "Pick them off from afar before the clock runs out.", "crosshair", -240,
              "OnSniperMissionsButtons", [1, 0.85, 0.5, 1]),
