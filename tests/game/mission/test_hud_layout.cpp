@@ -20,6 +20,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/combat/damage/hit_direction_marker.h"
 #include "game/combat/rifle/gun_handdle.h"
+#include "game/core/options.h"
 #include "game/mission/direct_start.h"
 #include "tests/support/quiet_game.h"
 
@@ -66,7 +67,10 @@ TEST_F(HudLayout, TheHitMarkerKeepsOffTheHudsPanelsFromEveryDirection) {
     const Canvas* canvas = engine.findByPath("/Canvas")->getComponent<Canvas>();
     GameObject* cam = engine.findWithTag("MainCamera");
     ASSERT_TRUE(cam);
+    for (const bool leftHanded : {false, true})
     for (auto [w, h] : screens()) {
+        SCOPED_TRACE(leftHanded ? "left-handed" : "right-handed");
+        PlayerOptions::of(engine).set("leftHanded", leftHanded);
         Platform::of(engine).input().setScreenSize(w, h);
         run(1.f / 30.f);
         const float k = canvas->scaleFactor();
