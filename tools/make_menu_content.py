@@ -500,7 +500,8 @@ def shop_dialog():
             button("Close", "CLOSE", rect((0.5, 0), (240, 66), (150, 30), pivot=(0.5, 0)),
                    calls((shop[0], shop[1], "OnCloseDialogueButton"))),
         ]),
-        button("WatchVideo", "WATCH NOW", rect((0.5, 0.5), (260, 66), (-140, -87)),
+        # Wide enough for its label on one line beside the play icon.
+        button("WatchVideo", "WATCH NOW", rect((0.5, 0.5), (290, 66), (-150, -87)),
                calls((shop[0], shop[1], "OnRewardedVideoButton")), color=PRIMARY, icon="icon_play"),
     ], active=False)
 
