@@ -14,9 +14,11 @@
 #include "engine/platform/input.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/combat/damage/hit_direction_marker.h"
 #include "game/combat/rifle/gun_handdle.h"
@@ -118,6 +120,28 @@ TEST_F(HudLayout, TheBestShotLineShowsInSniperAndNotInAssault) {
         }
         EXPECT_TRUE(score);
         EXPECT_EQ(best, c.best);
+    }
+}
+
+TEST_F(HudLayout, EveryButtonLabelOfTheMissionScreensFitsOnOneLine) {
+    // The HUD, pause, game over and result screens of both modes, in both text sizes.
+    for (const char* size : {"normal", "large"})
+    for (const auto& [scene, mode] : {std::pair{"GameSniper", "sniper"}, std::pair{"GameAssault", "assault"}}) {
+        SCOPED_TRACE(std::string(scene) + ", text size " + size);
+        PlayerOptions::of(engine).set("textSize", std::string(size));
+        ASSERT_TRUE(start(scene, mode));
+        int labels = 0;
+        engine.forEachRoot([&](GameObject& root) {
+            root.forEachDescendant([&](GameObject& g) {
+                if (!g.getComponent<Button>()) return;
+                Text* label = nullptr;
+                for (int i = 0; i < g.childCount() && !label; ++i) label = g.child(i)->getComponent<Text>();
+                if (!label || label->text.empty() || label->text.find('\n') != std::string::npos) return;
+                ++labels;
+                EXPECT_EQ(label->layoutNow().lines.size(), 1u) << g.path() << ": \"" << label->text << "\"";
+            });
+        });
+        EXPECT_GE(labels, 8) << "pause, game over and result buttons";
     }
 }
 
