@@ -32,6 +32,15 @@ void HudMirror::mirror(RectTransform& rt) {
     rt.setPivot({1.f - p.x, p.y});
     const Vec2 at = rt.anchoredPosition();
     rt.setAnchoredPosition({-at.x, at.y});
+    // A piece set off to one side of the element's centre (a hint's label beside its hand)
+    // goes to the other side with it, or it would point back off the screen's edge.
+    GameObject& g = rt.gameObject();
+    for (int i = 0; i < g.childCount(); ++i) {
+        RectTransform* c = g.child(i)->getComponent<RectTransform>();
+        if (!c || c->anchorMin().x != 0.5f || c->anchorMax().x != 0.5f || c->pivot().x != 0.5f) continue;
+        const Vec2 off = c->anchoredPosition();
+        if (off.x != 0.f) c->setAnchoredPosition({-off.x, off.y});
+    }
 }
 
 void HudMirror::update() {

@@ -23,7 +23,8 @@ public:
     /// True while the layout is the mirrored one.
     bool mirrored() const { return mirrored_; }
     /// Puts one element at the same place on the other side of its parent (no-op for
-    /// elements stretched across or centred).
+    /// elements stretched across or centred); its children pinned to its centre with a
+    /// sideways offset take the offset to the other side too.
     static void mirror(RectTransform& rt);
 
 private:

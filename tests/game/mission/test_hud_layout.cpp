@@ -24,6 +24,7 @@
 #include "game/combat/rifle/gun_handdle.h"
 #include "game/core/options.h"
 #include "game/mission/direct_start.h"
+#include "game/mission/how_to_play_script.h"
 #include "tests/support/quiet_game.h"
 
 namespace mk::test {
@@ -120,6 +121,36 @@ TEST_F(HudLayout, TheBestShotLineShowsInSniperAndNotInAssault) {
         }
         EXPECT_TRUE(score);
         EXPECT_EQ(best, c.best);
+    }
+}
+
+TEST_F(HudLayout, TheHintLabelsStayOnScreenAndOffTheZoomSliderInEveryTextSizeAndHand) {
+    // The larger text step ran "SLIDE TO ZOOM" and "TAP TO SHOOT" into the zoom slider.
+    ASSERT_TRUE(start("GameSniper", "sniper"));
+    auto* hints = engine.findObjectOfType<HowToPlayScript>();
+    GameObject* zoom = engine.findByPath("/Canvas/Hud/ZoomingSlider");
+    ASSERT_TRUE(hints && zoom);
+    const Canvas* canvas = engine.findByPath("/Canvas")->getComponent<Canvas>();
+    for (const char* size : {"normal", "large"})
+    for (const bool leftHanded : {false, true})
+    for (auto [w, h] : screens()) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + ", text " + size + (leftHanded ? ", left-handed" : ""));
+        PlayerOptions::of(engine).set("textSize", std::string(size));
+        PlayerOptions::of(engine).set("leftHanded", leftHanded);
+        Platform::of(engine).input().setScreenSize(w, h);
+        for (auto* hand : {&hints->hand1, &hints->hand2, &hints->hand3}) (*hand)->setActive(true);
+        run(1.f / 30.f);
+        const float gap = 16.f * canvas->scaleFactor();
+        Rect slider = zoom->getComponent<RectTransform>()->screenRect();
+        slider = Rect{slider.x - gap, slider.y - gap, slider.width + 2 * gap, slider.height + 2 * gap};
+        for (auto* hand : {&hints->hand1, &hints->hand2, &hints->hand3}) {
+            Text* label = (*hand)->findChild("Label")->getComponent<Text>();
+            const Rect ink = label->layoutNow().bounds;
+            ASSERT_FALSE(ink.empty()) << label->text;
+            EXPECT_EQ(label->layoutNow().lines.size(), 1u) << label->text;
+            EXPECT_TRUE(ink.x >= 0 && ink.xMax() <= static_cast<float>(w)) << label->text << " leaves the screen";
+            EXPECT_TRUE(Rect::intersect(ink, slider).empty()) << label->text << " runs into the zoom slider";
+        }
     }
 }
 
