@@ -167,6 +167,7 @@ void SceneManager::endOfFrame() {
     // An asynchronous load whose preparation finished replaces the scene now.
     for (size_t k = 0; k < async_.size();) {
         AsyncLoad& a = async_[k];
+        const bool held = !a.op->allowSceneActivation;
         if (loadFrames_ > 0) {
             // By frame count: the load ends in its loadFrames_-th frame however long the worker
             // takes (waiting for it then), so a seeded headless run is the same every time.
@@ -175,11 +176,23 @@ void SceneManager::endOfFrame() {
                 ++k;
                 continue;
             }
+            if (held) {
+                a.op->progress_ = 0.9f;
+                ++k;
+                continue;
+            }
             a.future.wait();
-        } else if (a.future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        } else if (held) {
+            a.wasHeld = true;
+            ++k;
+            continue;
+        } else if (!a.wasHeld && a.future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             ++k;
             continue;
         }
+        // A load that was held ends in the frame it is let go, waiting for the rest of its
+        // preparation then, as a plain load would have done all of it.
+        a.future.wait();
         Prepared prepared = a.future.get();
         auto op = a.op;
         int index = a.index;

@@ -55,6 +55,12 @@ public:
     bool isDone() const { return done_.load(); }
     /// True when the load was refused or its preparation failed (then it never becomes done).
     bool failed() const { return failed_.load(); }
+    /// While false, the load is held: prepared, it waits at progress 0.9 instead of replacing
+    /// the scene. It replaces it at the first frame end after this turns true, waiting then for
+    /// what is left of the preparation (as a plain load would do it all then). A scene can so
+    /// be prepared well before the moment it is wanted (the splash readies the menu behind it).
+    /// True by default. Main thread.
+    bool allowSceneActivation = true;
 
 private:
     friend class SceneManager;
@@ -130,6 +136,7 @@ private:
         std::shared_ptr<AsyncOperation> op;
         std::future<Prepared> future;
         int framesSeen = 0;  ///< frame ends since the request (loads by frame count)
+        bool wasHeld = false;  ///< seen held at a frame end (see allowSceneActivation)
     };
     static Prepared prepare(const Preparer& prep, const std::function<void(float)>& progress);
     void failed(int index, std::string why, const char* what);

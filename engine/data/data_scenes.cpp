@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/data/scene_builder.h"
 #include "engine/data/templates.h"
+#include "engine/data/type_registry.h"
 
 namespace mk {
 
@@ -22,6 +23,18 @@ ParseResult<SceneDesc> readSceneFile(TemplateLibrary& library, const std::filesy
         return r;
     }
     return readSceneText(library, text, TemplateLibrary::displayPath(file), progress);
+}
+
+namespace {
+void prepareObject(const ObjectDesc& o) {
+    for (const ComponentDesc& c : o.components)
+        if (c.type && c.type->prepare) c.type->prepare(c);
+    for (const ObjectDesc& child : o.children) prepareObject(child);
+}
+}  // namespace
+
+void prepareComponents(const SceneDesc& scene) {
+    for (const ObjectDesc& root : scene.roots) prepareObject(root);
 }
 
 bool buildScene(Engine& engine, const SceneDesc& scene, std::string& error) {
@@ -51,6 +64,7 @@ int addDataScene(Engine& engine, const std::string& name) {
             SceneManager::explainFailure(r.error);
             return nullptr;
         }
+        prepareComponents(*r.desc);
         return r.desc;
     };
     auto build = [](Engine& e, Scene&, const std::shared_ptr<void>& prepared) {

@@ -24,6 +24,10 @@ ParseResult<SceneDesc> readSceneFile(TemplateLibrary& library, const std::filesy
 ParseResult<SceneDesc> readSceneText(TemplateLibrary& library, std::string_view text, const std::string& file,
                                      const std::function<void(float)>& progress = {});
 
+/// Runs the work ahead (TypeInfo::prepare) of every component of a checked scene that has some;
+/// the scene's preparer does this on its thread after reading the file.
+void prepareComponents(const SceneDesc& scene);
+
 /// Builds a checked scene as roots of the current scene. Main thread; the caller holds a
 /// creation batch (the scene manager does). On failure nothing is left and error says why.
 bool buildScene(Engine& engine, const SceneDesc& scene, std::string& error);

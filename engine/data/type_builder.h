@@ -21,6 +21,7 @@
 
 #include "engine/core/methods.h"
 #include "engine/data/field_codec.h"
+#include "engine/data/scene_desc.h"
 
 namespace mk {
 
@@ -91,6 +92,24 @@ public:
         void (T::*f)(A...) = fn;
         MethodRegistry::global().add<T>(name, f);
         info_.methods.push_back(std::move(name));
+        return *this;
+    }
+
+    /// Work ahead of the build (TypeInfo::prepare): fn gets a T on no object, made on the
+    /// preparing thread, with the plain fields of the component's data set (references and
+    /// calls stay at their defaults). For types whose build does slow, pure work from its fields.
+    TypeBuilder& prepareAhead(std::function<void(const T&)> fn) {
+        static_assert(std::is_default_constructible_v<T>, "prepared from a default-made T");
+        info_.prepare = [fn = std::move(fn)](const ComponentDesc& desc) {
+            struct NoScene : Resolver {
+                GameObject* object(const RefPath&) override { return nullptr; }
+                void fail(std::string) override {}
+            } none;
+            T t;
+            for (const auto& [field, value] : desc.fields)
+                if (field && !field->type.needsResolve()) field->set(t, value, none);
+            fn(t);
+        };
         return *this;
     }
 

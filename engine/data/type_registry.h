@@ -21,6 +21,7 @@ namespace mk {
 
 class Component;
 class GameObject;
+struct ComponentDesc;
 
 /// What a field holds, as data sees it.
 enum class FieldKind : uint8_t {
@@ -85,6 +86,10 @@ struct TypeInfo {
     std::vector<std::type_index> bases;
     std::vector<std::unique_ptr<FieldInfo>> fields;
     std::vector<std::string> methods;  ///< names registered through the builder (for suggestions)
+    /// Work a component of this type does ahead of its build from its checked data alone, on
+    /// the thread that prepares the scene (its results go into caches the build then finds, so
+    /// the build's frame is cheaper and builds exactly what it would have). Empty for most.
+    std::function<void(const ComponentDesc&)> prepare;
 
     /// The field by name: this type's own, then its bases', then the common "enabled".
     const FieldInfo* findField(std::string_view name) const;

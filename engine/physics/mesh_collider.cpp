@@ -2,7 +2,10 @@
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -57,18 +60,12 @@ void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<uint32_t> ind
     settingsChanged();
 }
 
-void MeshCollider::setGrid(int samplesX, int samplesZ, const std::vector<float>& heights, float cellSize,
-                           Vec3 corner) {
+std::shared_ptr<MeshCollider::Mesh> MeshCollider::gridMesh(int samplesX, int samplesZ, const std::vector<float>& heights,
+                                                           float cellSize, Vec3 corner) {
     bool ok = samplesX >= 2 && samplesZ >= 2 && std::isfinite(cellSize) && cellSize > 0 && bt::finite(corner) &&
               heights.size() == static_cast<size_t>(samplesX) * static_cast<size_t>(samplesZ);
     for (size_t i = 0; ok && i < heights.size(); ++i) ok = std::isfinite(heights[i]);
-    if (!ok) {
-        logOnce("physics.badgrid", LogLevel::Warning,
-                "MeshCollider: a grid needs at least 2 x 2 finite heights matching samplesX * samplesZ, "
-                "a positive cell size and a finite corner; the mesh is left empty");
-        setMesh({}, {});
-        return;
-    }
+    if (!ok) return nullptr;
     auto m = std::make_shared<Mesh>();
     m->vertices.reserve(heights.size());
     for (int z = 0; z < samplesZ; ++z)
@@ -86,8 +83,67 @@ void MeshCollider::setGrid(int samplesX, int samplesZ, const std::vector<float>&
     m->samplesZ = samplesZ;
     m->cellSize = cellSize;
     m->corner = corner;
+    return m;
+}
+
+void MeshCollider::setGrid(int samplesX, int samplesZ, const std::vector<float>& heights, float cellSize,
+                           Vec3 corner) {
+    std::shared_ptr<Mesh> m = gridMesh(samplesX, samplesZ, heights, cellSize, corner);
+    if (!m) {
+        logOnce("physics.badgrid", LogLevel::Warning,
+                "MeshCollider: a grid needs at least 2 x 2 finite heights matching samplesX * samplesZ, "
+                "a positive cell size and a finite corner; the mesh is left empty");
+        setMesh({}, {});
+        return;
+    }
     mesh_ = std::move(m);
     settingsChanged();
+}
+
+namespace {
+
+// Shapes built ahead (prepareGridShape), each with the grid and scale it was built from.
+struct PreparedShape {
+    int samplesX;
+    std::vector<Vec3> vertices;
+    Vec3 scale;
+    std::unique_ptr<OwningMeshShape> shape;
+};
+constexpr size_t kPreparedKept = 4;
+std::mutex gPreparedMutex;
+std::vector<PreparedShape> gPrepared;
+
+bool same(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// The prepared shape of exactly this grid (its triangles follow from its vertices and row
+// length) and scale, taken out of the list; nullptr if none.
+OwningMeshShape* takePrepared(int samplesX, const std::vector<Vec3>& vertices, Vec3 s) {
+    std::lock_guard lock(gPreparedMutex);
+    for (auto it = gPrepared.begin(); it != gPrepared.end(); ++it)
+        if (it->samplesX == samplesX && same(it->scale, s) && it->vertices.size() == vertices.size() &&
+            std::equal(vertices.begin(), vertices.end(), it->vertices.begin(), same)) {
+            OwningMeshShape* shape = it->shape.release();
+            gPrepared.erase(it);
+            return shape;
+        }
+    return nullptr;
+}
+
+}  // namespace
+
+void MeshCollider::prepareGridShape(int samplesX, int samplesZ, const std::vector<float>& heights, float cellSize,
+                                    Vec3 corner, Vec3 scale) {
+    std::shared_ptr<Mesh> m = gridMesh(samplesX, samplesZ, heights, cellSize, corner);
+    if (!m || !bt::finite(scale) || scale.x == 0 || scale.y == 0 || scale.z == 0) return;
+    auto shape = std::make_unique<OwningMeshShape>(m->vertices, m->indices, scale);
+    std::lock_guard lock(gPreparedMutex);
+    gPrepared.push_back({samplesX, std::move(m->vertices), scale, std::move(shape)});
+    if (gPrepared.size() > kPreparedKept) gPrepared.erase(gPrepared.begin());
+}
+
+size_t MeshCollider::preparedShapes() {
+    std::lock_guard lock(gPreparedMutex);
+    return gPrepared.size();
 }
 
 bool MeshCollider::gridTriangles(Vec3 lo, Vec3 hi, btTriangleCallback& cb) const {
@@ -137,6 +193,8 @@ btCollisionShape* MeshCollider::makeShape(Vec3 s) {
     }
     // Scale is baked into the vertices: Bullet's scaled BVH would rebuild the tree anyway.
     shapeScale_ = s;
+    if (mesh_->samplesX > 0)
+        if (OwningMeshShape* ready = takePrepared(mesh_->samplesX, mesh_->vertices, s)) return ready;
     return new OwningMeshShape(mesh_->vertices, mesh_->indices, s);
 }
 

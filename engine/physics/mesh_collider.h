@@ -43,6 +43,16 @@ public:
     bool concave() const override { return true; }
     std::string_view typeName() const override { return "MeshCollider"; }
 
+    /// Builds, on any thread, the shape a collider given this grid (setGrid) builds when it
+    /// joins the world at this scale (for a large ground, mostly its bounding-volume tree), and
+    /// keeps it for the first such collider, which then takes it instead of building its own: a
+    /// scene's loader does this on its worker for the ground. The shape is exactly the one the
+    /// collider would build. Only the last few prepared shapes are kept; a bad grid is ignored.
+    static void prepareGridShape(int samplesX, int samplesZ, const std::vector<float>& heights, float cellSize,
+                                 Vec3 corner, Vec3 scale);
+    /// Prepared shapes not yet taken (tests).
+    static size_t preparedShapes();
+
 private:
     struct Mesh {
         std::vector<Vec3> vertices;
@@ -51,6 +61,9 @@ private:
         float cellSize = 0;
         Vec3 corner{};
     };
+    /// The mesh of a grid (setGrid), or nullptr for a bad one.
+    static std::shared_ptr<Mesh> gridMesh(int samplesX, int samplesZ, const std::vector<float>& heights,
+                                          float cellSize, Vec3 corner);
     std::shared_ptr<const Mesh> mesh_;
     Vec3 shapeScale_{1, 1, 1};  // baked into the shape by the last makeShape
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "game/assets/asset_cache.h"
@@ -23,7 +25,44 @@ float terrainHeightAt(const TerrainDesc& d, float x, float z) {
     return h;
 }
 
-HeightField terrainHeights(const TerrainDesc& d) {
+namespace {
+
+// The last few results of a pure maker by its argument, for any thread: a scene's loader makes
+// a ground ahead on its worker (EnemyBase), and the build then finds it here. Equal arguments
+// give the very same result, so a hit changes nothing but the time.
+template <class Key, class Value>
+class RecentResults {
+public:
+    template <class Same, class Make>
+    Value get(const Key& key, Same same, Make make) {
+        {
+            std::lock_guard lock(mutex_);
+            for (const auto& [k, v] : entries_)
+                if (same(k, key)) return v;
+        }
+        Value v = make();
+        std::lock_guard lock(mutex_);
+        entries_.emplace_back(key, v);
+        if (entries_.size() > kKept) entries_.erase(entries_.begin());
+        return v;
+    }
+
+private:
+    static constexpr size_t kKept = 4;
+    std::mutex mutex_;
+    std::vector<std::pair<Key, Value>> entries_;
+};
+
+bool sameDesc(const TerrainDesc& a, const TerrainDesc& b) {
+    return a.samples == b.samples && a.cellSize == b.cellSize && a.hillHeight == b.hillHeight &&
+           a.valleyRadius == b.valleyRadius && a.valleyBlend == b.valleyBlend && a.seed == b.seed;
+}
+
+bool sameField(const HeightField& a, const HeightField& b) {
+    return a.columns == b.columns && a.rows == b.rows && a.cellSize == b.cellSize && a.heights == b.heights;
+}
+
+HeightField makeHeights(const TerrainDesc& d) {
     HeightField f;
     f.columns = f.rows = std::max(2, d.samples);
     f.cellSize = d.cellSize;
@@ -36,7 +75,7 @@ HeightField terrainHeights(const TerrainDesc& d) {
     return f;
 }
 
-std::shared_ptr<Mesh> terrainMesh(const HeightField& field) {
+std::shared_ptr<Mesh> makeTerrainMesh(const HeightField& field) {
     auto colour = [](float h, Vec3 n) {
         const Color grass{0.33f, 0.42f, 0.19f}, lush{0.25f, 0.35f, 0.14f}, dry{0.55f, 0.52f, 0.32f};
         const Color dirt{0.46f, 0.38f, 0.26f}, rock{0.52f, 0.50f, 0.46f};
@@ -64,6 +103,18 @@ std::shared_ptr<Mesh> terrainMesh(const HeightField& field) {
     m->name = "terrain";
     m->markChanged();
     return m;
+}
+
+}  // namespace
+
+HeightField terrainHeights(const TerrainDesc& d) {
+    static RecentResults<TerrainDesc, HeightField> recent;
+    return recent.get(d, sameDesc, [&] { return makeHeights(d); });
+}
+
+std::shared_ptr<Mesh> terrainMesh(const HeightField& field) {
+    static RecentResults<HeightField, std::shared_ptr<Mesh>> recent;
+    return recent.get(field, sameField, [&] { return makeTerrainMesh(field); });
 }
 
 std::shared_ptr<Material> terrainMaterial() {

@@ -21,6 +21,8 @@ struct TerrainDesc {
 };
 
 /// Heights in metres, the centre sample at the middle of the field; the valley floor is at 0.
+/// The last few fields and meshes made are kept (any thread): asking again for the same one
+/// costs nothing, and terrainMesh hands out the same (shared, unchanging) mesh.
 HeightField terrainHeights(const TerrainDesc& desc);
 /// Height at (x, z) metres from the centre, the same function terrainHeights samples.
 float terrainHeightAt(const TerrainDesc& desc, float x, float z);

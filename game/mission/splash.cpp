@@ -20,13 +20,17 @@ std::string Splash::percentText(float fraction) {
 void Splash::start() { startRoutine(loadNext()); }
 
 Routine Splash::loadNext() {
-    co_await waitSeconds(kDelay);
-    // The assets are made behind the splash; the menu needs them (they are long done by now
-    // unless the machine is very slow).
     Engine& engine = gameObject().engine();
-    if (!startupWorkDone(engine)) co_await waitUntil([&engine] { return startupWorkDone(engine); });
     SceneManager& scenes = engine.scenes();
-    scenes.loadScene(scenes.activeScene().buildIndex() + 1);
+    const double until = engine.time().time + kDelay;
+    // The menu's file names assets, so it is read once the start-up work behind the splash has
+    // registered them (long before the delay is over unless the machine is very slow). Then it
+    // is prepared behind the splash and held until the delay is over.
+    if (!startupWorkDone(engine)) co_await waitUntil([&engine] { return startupWorkDone(engine); });
+    std::shared_ptr<AsyncOperation> next = scenes.loadSceneAsync(scenes.activeScene().buildIndex() + 1);
+    next->allowSceneActivation = false;
+    co_await waitUntil([&engine, until] { return engine.time().time >= until; });
+    next->allowSceneActivation = true;
 }
 
 void Splash::update() {

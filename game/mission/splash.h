@@ -1,7 +1,8 @@
 #pragma once
 /// The splash scene's component: fills a bar over about 3.3 s with its percentage beside it and
 /// loads the next scene of the build list (the menu) 3.5 s of game time after its first run, or
-/// later when the start-up work behind it (startupWorkDone) is not finished by then.
+/// later when the start-up work behind it (startupWorkDone) is not finished by then. The menu is
+/// read and prepared behind the splash once that work is done, and held until then.
 /// Main thread only.
 
 #include <string>

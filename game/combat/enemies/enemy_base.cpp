@@ -148,6 +148,9 @@ void EnemyBase::awake() {
 
 void registerEnemyBase() {
     registerType<EnemyBase>("EnemyBase")
+        // The ground's heights, mesh and collider tree are made ahead, on the scene loader's
+        // thread; awake then finds them ready.
+        .prepareAhead([](const EnemyBase& b) { scenery::prepareGround(game::terrainHeights(terrainOf(b))); })
         .field("seed", &EnemyBase::seed)
         .field("extent", &EnemyBase::extent)
         .field("hillHeight", &EnemyBase::hillHeight)

@@ -45,6 +45,11 @@ void solidBox(GameObject& g, const MeshBounds& mb, bool trunkOnly) {
     box->setCenter(centre);
 }
 
+// Sample (0, 0) of a ground centred on its object.
+Vec3 groundCorner(const HeightField& field) {
+    return {-(field.columns - 1) * field.cellSize * 0.5f, 0, -(field.rows - 1) * field.cellSize * 0.5f};
+}
+
 }  // namespace
 
 void buildGround(GameObject& parent, const HeightField& field) {
@@ -58,10 +63,16 @@ void buildGround(GameObject& parent, const HeightField& field) {
     solid->setActive(false);
     solid->setTag("scene");
     // Split as the drawn ground is.
-    const float halfX = (field.columns - 1) * field.cellSize * 0.5f, halfZ = (field.rows - 1) * field.cellSize * 0.5f;
     solid->addComponent<MeshCollider>()->setGrid(field.columns, field.rows, field.heights, field.cellSize,
-                                                 {-halfX, 0, -halfZ});
+                                                 groundCorner(field));
     solid->setActive(true);
+}
+
+void prepareGround(const HeightField& field) {
+    game::terrainMesh(field);
+    // For the ground at its usual scale, 1 (at another, the collider builds its own tree).
+    MeshCollider::prepareGridShape(field.columns, field.rows, field.heights, field.cellSize, groundCorner(field),
+                                   {1, 1, 1});
 }
 
 void towerColliders(GameObject& tower) {

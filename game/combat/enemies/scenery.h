@@ -19,6 +19,9 @@ namespace scenery {
 /// The ground: drawn centred on the parent, solid as a triangle mesh (its bounding-volume tree
 /// answers the scope's and the bullets' long rays far faster than a height field's cell walk).
 void buildGround(GameObject& parent, const HeightField& field);
+/// What buildGround makes that takes long, made ahead on any thread (a scene's loader): the
+/// drawn mesh and the collider's tree, which buildGround then finds ready.
+void prepareGround(const HeightField& field);
 
 /// The colliders of a watch tower where it is built: legs and platform, and the roof, with the
 /// cabin between them open (the sandbagged rail is not solid), so whoever stands on the

@@ -112,6 +112,45 @@ TEST_F(Scenes, AsyncProgressRunsToNineTenthsThenCompletes) {
     EXPECT_TRUE(engine.find("GameSniperRoot"));
 }
 
+// A held load (the splash readies the menu) waits prepared at nine tenths, by the worker and by
+// frame count alike, and replaces the scene at the first frame end after it is let go.
+TEST_F(Scenes, AHeldLoadWaitsPreparedAndReplacesTheSceneOnceLetGo) {
+    for (int frames : {0, 5}) {
+        engine.scenes().setLoadFrames(frames);
+        engine.scenes().loadNow(0);
+        auto op = engine.scenes().loadSceneAsync("GameSniper");
+        op->allowSceneActivation = false;
+        for (int k = 0; k < 10000 && op->progress() < 0.9f; ++k) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (int k = 0; k < 8; ++k) frame();
+        EXPECT_FALSE(op->isDone()) << frames;
+        EXPECT_FLOAT_EQ(op->progress(), 0.9f) << frames;
+        EXPECT_EQ(engine.scenes().activeScene().name(), "Splash") << frames;
+        op->allowSceneActivation = true;
+        frame();
+        EXPECT_TRUE(op->isDone()) << frames;
+        EXPECT_EQ(engine.scenes().activeScene().name(), "GameSniper") << frames;
+    }
+    // Let go before its worker is through, it still ends in that frame (waiting for the worker).
+    engine.scenes().setLoadFrames(0);
+    engine.scenes().loadNow(0);
+    gate = 0;
+    auto op = engine.scenes().loadSceneAsync("GameSniper");
+    op->allowSceneActivation = false;
+    frame();
+    op->allowSceneActivation = true;
+    std::thread opener([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        gate = 100;
+    });
+    frame();
+    opener.join();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(engine.scenes().activeScene().name(), "GameSniper");
+}
+
 // By frame count (the headless app): the load ends in its fifth frame however slow or quick its
 // worker is, and the progress the game sees climbs by frame, not by the worker.
 TEST_F(Scenes, ALoadByFrameCountEndsInItsFrameWhateverTheWorkerTakes) {

@@ -12,8 +12,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/components.h"
+#include "engine/data/data_scenes.h"
 #include "engine/data/templates.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/assets/assets.h"
@@ -138,6 +140,68 @@ TEST_F(SoldierContent, TheGroundAndTheRoadAreSolidWhereTheyAreDrawn) {
     EXPECT_GT(onRoad, 100);
     // The road's drawn triangles are the collider's.
     EXPECT_GT(drawnRoad.triangleCount(), 150u);
+}
+
+// The scene loader's worker makes the base's ground ahead (heights, mesh, the collider's tree);
+// the build then takes what was made and comes out the same as one built at once: the same
+// objects in the same places, the same drawn ground, and rays meeting the same points.
+TEST_F(SoldierContent, ABasePreparedAheadBuildsTheSameAsOneBuiltAtOnce) {
+    auto scene = [&](int seed) {
+        const std::string text = R"({"name": "T", "objects": [{"name": "Base", "components": {"EnemyBase": {"seed": )" +
+                                 std::to_string(seed) + R"(, "trees": 12}}}]})";
+        ParseResult<SceneDesc> r = readSceneText(TemplateLibrary::of(engine), text, "test");
+        EXPECT_TRUE(r.ok()) << r.error;
+        return r.desc;
+    };
+    struct Built {
+        std::vector<std::string> objects;
+        std::vector<Vec3> hits;
+        const Mesh* ground = nullptr;
+    };
+    auto build = [&](const SceneDesc& desc) {
+        std::string error;
+        EXPECT_TRUE(addSceneObjects(engine, desc, error)) << error;
+        engine.frame(1.f / 30.f);
+        Built b;
+        GameObject* base = engine.find("Base");
+        std::function<void(GameObject&)> walk = [&](GameObject& g) {
+            const Vec3 p = g.transform().position();
+            b.objects.push_back(g.name() + " " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z));
+            for (int i = 0; i < g.transform().childCount(); ++i) walk(g.transform().child(i)->gameObject());
+        };
+        walk(*base);
+        b.ground = base->findChild("Terrain")->getComponent<MeshFilter>()->mesh.get();
+        for (float x = -240.f; x <= 240.f; x += 37.f)
+            for (float z = -240.f; z <= 240.f; z += 41.f) {
+                RaycastHit hit;
+                b.hits.push_back(PhysicsWorld::of(engine).raycast({x, 80.f, z}, {0, -1, 0}, 200.f, kAllLayers, hit)
+                                     ? hit.point : Vec3{0, -999, 0});
+            }
+        engine.destroyImmediate(base);
+        return b;
+    };
+    const size_t before = MeshCollider::preparedShapes();
+    const Built atOnce = build(*scene(7));
+    EXPECT_EQ(MeshCollider::preparedShapes(), before);
+
+    // A base of another seed is prepared first: its tree must not be taken for this one.
+    auto decoy = scene(8);
+    auto prepared = scene(7);
+    prepareComponents(*decoy);
+    prepareComponents(*prepared);
+    EXPECT_EQ(MeshCollider::preparedShapes(), before + 2);
+    const Built ahead = build(*prepared);
+    EXPECT_EQ(MeshCollider::preparedShapes(), before + 1) << "the build took its own prepared tree";
+    EXPECT_EQ(ahead.objects, atOnce.objects);
+    EXPECT_EQ(ahead.ground, atOnce.ground) << "the drawn ground is the one made ahead";
+    ASSERT_EQ(ahead.hits.size(), atOnce.hits.size());
+    for (size_t i = 0; i < ahead.hits.size(); ++i) {
+        EXPECT_EQ(ahead.hits[i].x, atOnce.hits[i].x) << i;
+        EXPECT_EQ(ahead.hits[i].y, atOnce.hits[i].y) << i;
+        EXPECT_EQ(ahead.hits[i].z, atOnce.hits[i].z) << i;
+    }
+    build(*decoy);
+    EXPECT_EQ(MeshCollider::preparedShapes(), before);
 }
 
 }  // namespace
