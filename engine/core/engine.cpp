@@ -334,8 +334,20 @@ GameObject* Engine::find(std::string_view pathOrName) const {
 
 void Engine::flushStarts() {
     while (!pendingStart_.empty()) {
-        std::vector<Ref<Component>> batch = std::move(pendingStart_);
-        pendingStart_.clear();
+        // The queue and the batch trade places rather than the queue being moved out, so both
+        // keep their room and a frame that starts components builds no list. (A flush inside a
+        // start finds the batch taken and makes its own.)
+        std::vector<Ref<Component>> batch;
+        batch.swap(startBatch_);
+        batch.swap(pendingStart_);
+        struct Return {
+            std::vector<Ref<Component>>& batch;
+            std::vector<Ref<Component>>& keep;
+            ~Return() {
+                batch.clear();
+                keep.swap(batch);
+            }
+        } back{batch, startBatch_};
         for (auto& r : batch) {
             Component* c = r.get();
             if (!c) continue;

@@ -201,6 +201,7 @@ private:
     PhaseList fixedUpdate_{Phase::FixedUpdate};
     PhaseList gui_{Phase::Gui};
     std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> startBatch_;  // the starts being run (kept for its room)
 
     struct Delayed {
         double at;
