@@ -2,12 +2,16 @@
 // window with an OpenGL context measured in the same run, and whether the menu is ready when
 // the splash ends without a frame over 50 ms. Each start is a fresh process (this program run
 // again with a mode), timed by the parent from the spawn to the child's report, so loading
-// the libraries counts too. The game starts twice: with an empty asset cache, then with the
-// cache the first start filled.
+// the libraries counts too. Each round starts a bare window, then the game (the first with an
+// empty asset cache, the others with the cache it filled); `--rounds N` (default 5). Window
+// creation alone varies by tens of milliseconds from start to start on a shared machine, so
+// the figures are given as min / median / max over the rounds.
 //
 // Aims: first splash frame within 1.3 times the bare window; the menu loads when the splash's
-// 3.5 s are over, and no frame of the way there takes more than 50 ms.
-// Needs a display (run under xvfb-run); prints figures only.
+// 3.5 s are over, and no frame of the way there (nor the menu's first 30) takes over 50 ms.
+// Needs a display (run under xvfb-run); prints figures only. For a profile of the game's start,
+// `MK_FIRST_ONLY=1 bench_startup --game <cache dir>` stops right after the first splash frame
+// (MK_STARTUP_TRACE=1 prints when each step of the start is done).
 
 #include <SDL2/SDL.h>
 #include <spawn.h>
@@ -109,6 +113,7 @@ int game(const char* cacheDir) {
     double worstSplash = 0, loadFrame = 0, worstMenu = 0;
     double menuAt = 0;
     int menuFrames = 0;
+    std::vector<double> menuTimes;
     while (menuFrames < 30 && frames < 100000) {
         const bool onSplash = engine.scenes().activeScene().name() != "Menu";
         engine.frame(static_cast<float>(dt));
@@ -120,6 +125,7 @@ int game(const char* cacheDir) {
         if (frames++ == 0) {
             report("first\n");
             trace("first frame");
+            if (std::getenv("MK_FIRST_ONLY")) return 0;
         } else if (onSplash && engine.scenes().activeScene().name() == "Menu") {
             loadFrame = ms;
             menuAt = std::chrono::duration<double, std::milli>(now - start).count();
@@ -127,6 +133,7 @@ int game(const char* cacheDir) {
             worstSplash = std::max(worstSplash, ms);
         } else {
             worstMenu = std::max(worstMenu, ms);
+            menuTimes.push_back(ms);
             ++menuFrames;
         }
         if (frames > 1 && ms > 30 && std::getenv("MK_STARTUP_TRACE"))
@@ -135,13 +142,17 @@ int game(const char* cacheDir) {
                          mk::game::assetKitMade() ? "made" : "being made");
     }
     char line[160];
-    std::snprintf(line, sizeof line, "menu %.1f %.1f %.1f %.1f\n", menuAt, worstSplash, loadFrame, worstMenu);
+    // The menu's usual frame, beside its worst: what drawing the menu costs once nothing is new.
+    std::sort(menuTimes.begin(), menuTimes.end());
+    const double typicalMenu = menuTimes.empty() ? 0 : menuTimes[menuTimes.size() / 2];
+    std::snprintf(line, sizeof line, "menu %.1f %.1f %.1f %.1f %.1f\n", menuAt, worstSplash, loadFrame, worstMenu,
+                  typicalMenu);
     report(line);
     return 0;
 }
 
 struct Child {
-    double firstMs = -1, menuMs = -1, worstSplash = -1, loadFrame = -1, worstMenu = -1;
+    double firstMs = -1, menuMs = -1, worstSplash = -1, loadFrame = -1, worstMenu = -1, typicalMenu = -1;
 };
 
 // Runs this program with args; times the spawn to each line it reports.
@@ -170,8 +181,9 @@ Child spawn(const char* self, std::vector<std::string> args) {
     while (in && std::fgets(line, sizeof line, in)) {
         const double at = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         if (std::strncmp(line, "first", 5) == 0) c.firstMs = at;
-        double menu = 0, splash = 0, load = 0, menuWorst = 0;
-        if (std::sscanf(line, "menu %lf %lf %lf %lf", &menu, &splash, &load, &menuWorst) == 4) {
+        double menu = 0, splash = 0, load = 0, menuWorst = 0, menuTypical = 0;
+        if (std::sscanf(line, "menu %lf %lf %lf %lf %lf", &menu, &splash, &load, &menuWorst, &menuTypical) == 5) {
+            c.typicalMenu = menuTypical;
             c.menuMs = menu;
             c.worstSplash = splash;
             c.loadFrame = load;
@@ -184,36 +196,66 @@ Child spawn(const char* self, std::vector<std::string> args) {
     return c;
 }
 
+// min / median / max of a list of figures.
+struct Spread {
+    double lo = 0, mid = 0, hi = 0;
+};
+Spread spread(std::vector<double> v) {
+    if (v.empty()) return {};
+    std::sort(v.begin(), v.end());
+    return {v.front(), v[v.size() / 2], v.back()};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--bare") == 0) return bareWindow();
     if (argc >= 3 && std::strcmp(argv[1], "--game") == 0) return game(argv[2]);
+    int rounds = 5;
+    if (argc >= 3 && std::strcmp(argv[1], "--rounds") == 0) rounds = std::clamp(std::atoi(argv[2]), 1, 50);
 
     const std::filesystem::path cache = std::filesystem::temp_directory_path() /
                                         ("bench_startup_cache_" + std::to_string(getpid()));
     std::filesystem::remove_all(cache);
-    // Alternating, so both see the same state of the machine; the bare window's best of three.
-    double bare = 1e9;
-    for (int i = 0; i < 3; ++i) bare = std::min(bare, spawn(argv[0], {"--bare"}).firstMs);
-    const Child cold = spawn(argv[0], {"--game", cache.string()});
-    const Child warm = spawn(argv[0], {"--game", cache.string()});
-    for (int i = 0; i < 2; ++i) bare = std::min(bare, spawn(argv[0], {"--bare"}).firstMs);
+    // Rounds of a bare window then the game, so both see the same state of the machine; the
+    // first game starts with an empty asset cache, the others with the cache it filled.
+    std::vector<double> bare, first, ratio, worstSplash, loadFrame, worstMenu, typicalMenu;
+    Child cold;
+    for (int r = 0; r < rounds; ++r) {
+        const Child b = spawn(argv[0], {"--bare"});
+        const Child g = spawn(argv[0], {"--game", cache.string()});
+        if (b.firstMs <= 0 || g.firstMs <= 0 || g.menuMs < 0) continue;
+        if (r == 0) cold = g;
+        bare.push_back(b.firstMs);
+        first.push_back(g.firstMs);
+        ratio.push_back(g.firstMs / b.firstMs);
+        worstSplash.push_back(g.worstSplash);
+        loadFrame.push_back(g.loadFrame);
+        worstMenu.push_back(g.worstMenu);
+        typicalMenu.push_back(g.typicalMenu);
+    }
     std::filesystem::remove_all(cache);
-    if (bare <= 0 || bare >= 1e9 || cold.firstMs < 0) {
+    if (bare.empty()) {
         std::printf("bench_startup: no display (run under xvfb-run)\n");
         return 0;
     }
-    std::printf("bench_startup: time from the process start to its first frame on the screen\n");
-    std::printf("  bare SDL window with a GL context: %7.1f ms (best of 5)\n", bare);
-    auto line = [&](const char* what, const Child& c) {
-        std::printf("  game, %-19s first splash frame %7.1f ms (%.2f x the bare window; aim <= 1.3)\n", what,
-                    c.firstMs, c.firstMs / bare);
-        std::printf("  %26s worst splash frame %.1f ms; the frame that loads the menu %.1f ms, at %.0f ms after the\n"
-                    "  %26s game's start; worst of the menu's first 30 frames %.1f ms (aim: none over 50)\n",
-                    "", c.worstSplash, c.loadFrame, c.menuMs, "", c.worstMenu);
+    auto row = [](const char* what, const std::vector<double>& v, const char* aim) {
+        const Spread s = spread(v);
+        std::printf("  %-44s %7.2f %7.2f %7.2f   %s\n", what, s.lo, s.mid, s.hi, aim);
     };
-    line("empty asset cache:", cold);
-    line("filled asset cache:", warm);
+    std::printf("bench_startup: %zu rounds of a bare SDL window with a GL context, then the game\n", bare.size());
+    std::printf("  %-44s %7s %7s %7s\n", "", "min", "median", "max");
+    row("bare window: process start to first frame, ms", bare, "");
+    row("game: process start to first splash frame, ms", first, "");
+    row("first splash frame / bare window, same round", ratio, "aim <= 1.3");
+    const Spread b = spread(bare), g = spread(first);
+    std::printf("  %-44s %7.2f %7.2f %7s   aim <= 1.3\n", "  best / best, median / median", g.lo / b.lo, g.mid / b.mid, "");
+    row("worst splash frame, ms", worstSplash, "aim: none over 50");
+    row("the frame that switches to the menu, ms", loadFrame, "aim: none over 50");
+    row("worst of the menu's first 30 frames, ms", worstMenu, "aim: none over 50");
+    row("  their median (drawing the menu), ms", typicalMenu, "");
+    if (cold.firstMs > 0)
+        std::printf("  empty asset cache (round 1): first frame %.1f ms, menu at %.0f ms, worst splash frame %.1f ms\n",
+                    cold.firstMs, cold.menuMs, cold.worstSplash);
     return 0;
 }

@@ -48,8 +48,15 @@ std::shared_ptr<Font> Font::load(const std::filesystem::path& file) {
                     " (install fonts-dejavu-core or set MK_FONT_DIR)");
         return nullptr;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in one go (byte by byte through a stream iterator took longer than opening the
+    // window); anything past 64 MB is no font of ours.
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    std::vector<unsigned char> data;
+    if (const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1; size > 0 && size <= (64 << 20)) {
+        data.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(data.data()), size)) data.clear();
+    }
     std::shared_ptr<Font> f(new Font());
     f->impl_ = std::make_unique<Impl>();
     f->impl_->data = std::move(data);
