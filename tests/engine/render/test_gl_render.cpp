@@ -60,6 +60,19 @@ protected:
         g->addComponent<MeshRenderer>(Material::create(c, false));
         return g;
     }
+    // A camera over the sky looking at the origin from the south, and a sun casting shadows.
+    void skyAndSun() {
+        camera({0, 4, -14}, 0, CameraClearFlags::Skybox)->transform().lookAt(Vec3{0, 0, 0});
+        GameObject* sun = engine.createObject("Sun");
+        sun->transform().setRotation(Quat::euler(50, 30, 0));
+        sun->addComponent<Light>();
+    }
+    // Colour bytes of two images of the same size that differ by more than rounding.
+    static int differingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += std::abs(a[i] - b[i]) > 2;
+        return n;
+    }
     Camera* camera(Vec3 pos, float depth, CameraClearFlags flags, Color bg = Color::black()) {
         GameObject* g = engine.createObject("Camera");
         g->transform().setPosition(pos);
@@ -183,11 +196,7 @@ TEST_F(GlRender, AReducedResolutionFillsTheWindowAndShadowsOffDrawsNoShadow) {
 TEST_F(GlRender, BatchedAndPlainDrawsGiveTheSameImage) {
     open(320, 240);
     if (IsSkipped() || HasFatalFailure()) return;
-    Camera* cam = camera({0, 4, -14}, 0, CameraClearFlags::Skybox);
-    cam->transform().lookAt(Vec3{0, 0, 0});
-    GameObject* sun = engine.createObject("Sun");
-    sun->transform().setRotation(Quat::euler(50, 30, 0));
-    sun->addComponent<Light>();
+    skyAndSun();
     auto mesh = MeshKit::sphere(0.4f, 12, 8);
     auto mat = Material::create(Color{0.8f, 0.6f, 0.3f, 1});
     for (int i = 0; i < 60; ++i) {
@@ -216,19 +225,13 @@ TEST_F(GlRender, BatchedAndPlainDrawsGiveTheSameImage) {
     EXPECT_EQ(batchedTriangles, expected);
     EXPECT_EQ(renderer->stats().triangles, expected);
     ASSERT_EQ(batched.size(), pixels.size());
-    int differing = 0;
-    for (size_t i = 0; i < pixels.size(); ++i) differing += std::abs(batched[i] - pixels[i]) > 2;
-    EXPECT_LT(differing, static_cast<int>(pixels.size() / 1000));
+    EXPECT_LT(differingBytes(batched, pixels), static_cast<int>(pixels.size() / 1000));
 }
 
 TEST_F(GlRender, PreparingAheadUploadsWhatWasQueuedAndChangesNoPixel) {
     open(320, 240);
     if (IsSkipped() || HasFatalFailure()) return;
-    Camera* cam = camera({0, 4, -14}, 0, CameraClearFlags::Skybox);
-    cam->transform().lookAt(Vec3{0, 0, 0});
-    GameObject* sun = engine.createObject("Sun");
-    sun->transform().setRotation(Quat::euler(50, 30, 0));
-    sun->addComponent<Light>();
+    skyAndSun();
     GameObject* ball = box({0, 1, 0}, {2, 2, 2}, Color{0.8f, 0.3f, 0.2f, 1});
     GameObject* ground = engine.createObject("Ground");
     ground->addComponent<MeshFilter>(MeshKit::plane(30, 30));
@@ -255,9 +258,7 @@ TEST_F(GlRender, PreparingAheadUploadsWhatWasQueuedAndChangesNoPixel) {
     EXPECT_EQ(mesh->gpu.vao, 0u);
     auto sameAsBefore = [&](const char* what) {
         ASSERT_EQ(before.size(), pixels.size());
-        int differing = 0;
-        for (size_t i = 0; i < pixels.size(); ++i) differing += std::abs(before[i] - pixels[i]) > 2;
-        EXPECT_EQ(differing, 0) << what;
+        EXPECT_EQ(differingBytes(before, pixels), 0) << what;
     };
     frame();
     sameAsBefore("the warm-up draws reach no pixel");
