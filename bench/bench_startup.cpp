@@ -142,6 +142,8 @@ int game(const char* cacheDir) {
                          mk::game::assetKitMade() ? "made" : "being made");
     }
     char line[160];
+    if (std::getenv("MK_STARTUP_TRACE"))
+        std::fprintf(stderr, "  the kit's registration took %.1f ms of its frame\n", mk::game::lastAssetReport().milliseconds);
     // The menu's usual frame, beside its worst: what drawing the menu costs once nothing is new.
     std::sort(menuTimes.begin(), menuTimes.end());
     const double typicalMenu = menuTimes.empty() ? 0 : menuTimes[menuTimes.size() / 2];
