@@ -70,10 +70,12 @@ bool Renderer::warmUpShaders() {
     };
     const int step = warmStep_++;
     switch (step) {
-        case 0:  // the sun's shadow map: depth only
+        case 0:  // the sun's shadow map: depth only, unscissored (the pass clears it before use)
             d.ensureShadowMap(std::clamp(settings_.shadowMapSize, 256, 8192));
             glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
+            glDisable(GL_SCISSOR_TEST);
             glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);  // what the mesh pass leaves set
             glDepthMask(GL_TRUE);
             glDisable(GL_CULL_FACE);
             glEnable(GL_POLYGON_OFFSET_FILL);
