@@ -14,18 +14,17 @@
 #include "engine/platform/input.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
-#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/combat/damage/hit_direction_marker.h"
-#include "game/combat/rifle/gun_handdle.h"
 #include "game/core/options.h"
-#include "game/mission/direct_start.h"
 #include "game/mission/how_to_play_script.h"
+#include "tests/support/mission_start.h"
 #include "tests/support/quiet_game.h"
+#include "tests/support/ui_checks.h"
 
 namespace mk::test {
 namespace {
@@ -35,23 +34,8 @@ protected:
     void SetUp() override { setUpQuietGame(engine); }
     void TearDown() override { Log::resetEcho(); }
 
-    bool start(const char* scene, const char* mode, int level = 1) {
-        std::string why;
-        if (!game::prepareDirectStart(engine, {scene, mode, level, 1}, why)) {
-            ADD_FAILURE() << why;
-            return false;
-        }
-        engine.scenes().loadNow(engine.scenes().buildIndexOf(scene));
-        run(0.2f);
-        if (!engine.findObjectOfType<GunHanddle>()) {
-            for (auto& l : Log::last(6)) ADD_FAILURE() << l;
-            return false;
-        }
-        return true;
-    }
-    void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 30.f + 0.5f); ++i) engine.frame(1.f / 30.f);
-    }
+    bool start(const char* scene, const char* mode, int level = 1) { return startMission(engine, scene, mode, level, 1); }
+    void run(float seconds) { runAt30Hz(engine, seconds); }
     static std::vector<std::pair<int, int>> screens() {
         return {{1024, 768}, {2048, 1536}, {1280, 720}, {1560, 720}, {2340, 1080}};
     }
@@ -161,17 +145,7 @@ TEST_F(HudLayout, EveryButtonLabelOfTheMissionScreensFitsOnOneLine) {
         SCOPED_TRACE(std::string(scene) + ", text size " + size);
         PlayerOptions::of(engine).set("textSize", std::string(size));
         ASSERT_TRUE(start(scene, mode));
-        int labels = 0;
-        engine.forEachRoot([&](GameObject& root) {
-            root.forEachDescendant([&](GameObject& g) {
-                if (!g.getComponent<Button>()) return;
-                Text* label = nullptr;
-                for (int i = 0; i < g.childCount() && !label; ++i) label = g.child(i)->getComponent<Text>();
-                if (!label || label->text.empty() || label->text.find('\n') != std::string::npos) return;
-                ++labels;
-                EXPECT_EQ(label->layoutNow().lines.size(), 1u) << g.path() << ": \"" << label->text << "\"";
-            });
-        });
+        const int labels = expectButtonLabelsOnOneLine(engine);
         EXPECT_GE(labels, 8) << "pause, game over and result buttons";
     }
 }

@@ -44,6 +44,7 @@
 #include "game/mission/game_play_ui.h"
 #include "game/mission/how_to_play_script.h"
 #include "game/mission/level.h"
+#include "tests/support/mission_start.h"
 #include "tests/support/quiet_game.h"
 
 namespace mk::test {
@@ -56,23 +57,8 @@ protected:
     }
     void TearDown() override { Log::resetEcho(); }
 
-    bool start(const char* scene, const char* mode, int gun) {
-        std::string why;
-        if (!game::prepareDirectStart(engine, {scene, mode, 1, gun}, why)) {
-            ADD_FAILURE() << why;
-            return false;
-        }
-        engine.scenes().loadNow(engine.scenes().buildIndexOf(scene));
-        run(0.2f);
-        if (!engine.findObjectOfType<GunHanddle>()) {
-            for (auto& l : Log::last(6)) ADD_FAILURE() << l;
-            return false;
-        }
-        return true;
-    }
-    void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 30.f + 0.5f); ++i) engine.frame(1.f / 30.f);
-    }
+    bool start(const char* scene, const char* mode, int gun) { return startMission(engine, scene, mode, 1, gun); }
+    void run(float seconds) { runAt30Hz(engine, seconds); }
     /// The mission scene's levels: mission 1 with its soldiers on its ground (trees few or
     /// none: the tests need the ground and the soldiers).
     void missionOneOnTheBase(int trees) {
