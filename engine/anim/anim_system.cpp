@@ -16,7 +16,10 @@ AnimSystem::AnimSystem()
 
 void AnimSystem::lateUpdate(Engine& e) {
     const float dt = e.time().frameDelta;
-    animations_.forEach([&](Animation& a) { a.advance(dt); });
+    // A thousand soldiers do not fit the cache: each one's data is asked for three soldiers
+    // ahead, in the order the reads depend on one another.
+    animations_.forEachAhead(3, [&](Animation& a) { a.advance(dt); },
+                             [](const Animation& a, size_t ahead) { a.warm(static_cast<int>(ahead)); });
     animators_.forEach([&](Animator& a) { a.advance(dt); });
     particles_.forEach([&](ParticleSystem& p) { p.simulate(dt); });
 }

@@ -191,6 +191,21 @@ void Animation::advance(float dt) {
     if (cullingType == AnimationCullingType::AlwaysAnimate || visible_) sample();
 }
 
+void Animation::warm(int stage) const {
+    if (stage >= 3) {
+        for (size_t at = 0; at < sizeof(Animation); at += 64)
+            __builtin_prefetch(reinterpret_cast<const char*>(this) + at);
+        return;
+    }
+    if (stage == 2) __builtin_prefetch(states_.data());
+    else
+        for (const auto& s : states_) {
+            __builtin_prefetch(s.get());
+            __builtin_prefetch(reinterpret_cast<const char*>(s.get()) + 64);
+        }
+    blender_.warm(stage);
+}
+
 void Animation::sample() {
     blender_.begin();
     for (auto& sp : states_) {

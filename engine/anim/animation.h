@@ -117,6 +117,9 @@ public:
 
     /// Late phase: advance times and fades by dt seconds of game time, then sample.
     void advance(float dt);
+    /// Starts loading what advance() reads, in stages: 3 this component, 2 its lists, 1 its
+    /// states and bones (each stage reads what the one before loaded). Changes nothing.
+    void warm(int stage) const;
 
     int animSlot_ = -1;  ///< the animation system's list index (not for game code)
 

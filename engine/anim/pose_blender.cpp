@@ -75,6 +75,9 @@ void PoseBlender::check() {
 
 void PoseBlender::begin() {
     check();
+    // The bones arrive while the clips are sampled.
+    for (const Transform* t : bones_)
+        if (t) t->prefetch();
     tSums.assign(bones_.size(), Sum{});
 }
 
@@ -120,6 +123,15 @@ void PoseBlender::apply() {
         else if (b.wRot > 0)
             t->setLocalRotation(b.rot.normalized());
         if (b.wScale > 0) t->setLocalScale(b.scale / b.wScale);
+    }
+}
+
+void PoseBlender::warm(int stage) const {
+    if (stage == 2) {
+        __builtin_prefetch(bones_.data());
+    } else if (stage == 1) {
+        for (const Transform* t : bones_)
+            if (t) t->prefetch();
     }
 }
 

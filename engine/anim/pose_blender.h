@@ -41,6 +41,9 @@ public:
     /// Writes the blended local placements.
     void apply();
 
+    /// Starts loading the bone list (stage 2) or the bones themselves (stage 1).
+    void warm(int stage) const;
+
     /// Bones currently bound (for tests and tools).
     int boundBoneCount() const;
 

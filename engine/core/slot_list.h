@@ -55,6 +55,21 @@ public:
         if (--walking_ == 0 && holes_) compact();
     }
 
+    /// As forEach, and before each element calls warm(later, k) for the elements k = 1..depth
+    /// places further on, so a walk over many elements can start loading what the coming ones
+    /// will read (warm only prefetches: it must not change anything).
+    template <class F, class W>
+    void forEachAhead(size_t depth, F&& f, W&& warm) {
+        ++walking_;
+        const size_t n = items_.size();
+        for (size_t i = 0; i < n; ++i) {
+            for (size_t k = 1; k <= depth && i + k < n; ++k)
+                if (T* later = items_[i + k]) warm(*later, k);
+            if (T* t = items_[i]) f(*t);
+        }
+        if (--walking_ == 0 && holes_) compact();
+    }
+
 private:
     void compact() {
         size_t w = 0;

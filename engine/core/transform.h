@@ -99,6 +99,11 @@ public:
     void setSiblingIndex(int index);
     bool isChildOf(const Transform& other) const;
 
+    /// Starts loading what a local change and the stale marking read, without waiting: a loop
+    /// over many transforms (a skeleton's bones) asks for all of them first, so their cache
+    /// misses overlap instead of coming one after another.
+    void prefetch() const { __builtin_prefetch(&firstChild_, 1); }
+
     /// One watcher per transform (nullptr: none). It hears of the first change after each
     /// read of the world placement, not of every change.
     void setWatcher(TransformWatcher* w) { watcher_ = w; }
