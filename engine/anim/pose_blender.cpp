@@ -77,7 +77,7 @@ void PoseBlender::begin() {
     check();
     // The bones arrive while the clips are sampled.
     for (const Transform* t : bones_)
-        if (t) t->prefetch();
+        if (t) t->prefetchAll();
     tSums.assign(bones_.size(), Sum{});
 }
 
@@ -124,6 +124,11 @@ void PoseBlender::apply() {
             t->setLocalRotation(b.rot.normalized());
         if (b.wScale > 0) t->setLocalScale(b.scale / b.wScale);
     }
+    // World matrices now, while the bones are in the cache: what reads them later (the hit
+    // zones' physics, the renderer) then finds them made.
+    for (size_t i = 0; i < n; ++i)
+        if (Transform* t = bones_[i]; t && (tSums[i].wPos > 0 || tSums[i].wRot > 0 || tSums[i].wScale > 0))
+            (void)t->localToWorld();
 }
 
 void PoseBlender::warm(int stage) const {
@@ -131,7 +136,7 @@ void PoseBlender::warm(int stage) const {
         __builtin_prefetch(bones_.data());
     } else if (stage == 1) {
         for (const Transform* t : bones_)
-            if (t) t->prefetch();
+            if (t) t->prefetchAll();
     }
 }
 

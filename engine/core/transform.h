@@ -103,6 +103,11 @@ public:
     /// over many transforms (a skeleton's bones) asks for all of them first, so their cache
     /// misses overlap instead of coming one after another.
     void prefetch() const { __builtin_prefetch(&firstChild_, 1); }
+    /// The same for the whole transform (world matrices included).
+    void prefetchAll() const {
+        for (size_t at = 0; at < sizeof(Transform); at += 64)
+            __builtin_prefetch(reinterpret_cast<const char*>(this) + at, 1);
+    }
 
     /// One watcher per transform (nullptr: none). It hears of the first change after each
     /// read of the world placement, not of every change.
