@@ -31,6 +31,14 @@ public:
         : MeshHolder(v, idx, s), btBvhTriangleMeshShape(&mesh, true) {}
 };
 
+// At least 2 × 2 finite heights, as many as the samples, a positive cell size.
+bool validGrid(int samplesX, int samplesZ, const std::vector<float>& heights, float cellSize) {
+    bool ok = samplesX >= 2 && samplesZ >= 2 && std::isfinite(cellSize) && cellSize > 0 &&
+              heights.size() == static_cast<size_t>(samplesX) * static_cast<size_t>(samplesZ);
+    for (size_t i = 0; ok && i < heights.size(); ++i) ok = std::isfinite(heights[i]);
+    return ok;
+}
+
 }  // namespace
 
 void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<uint32_t> indices) {
@@ -62,10 +70,7 @@ void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<uint32_t> ind
 
 std::shared_ptr<MeshCollider::Mesh> MeshCollider::gridMesh(int samplesX, int samplesZ, const std::vector<float>& heights,
                                                            float cellSize, Vec3 corner) {
-    bool ok = samplesX >= 2 && samplesZ >= 2 && std::isfinite(cellSize) && cellSize > 0 && bt::finite(corner) &&
-              heights.size() == static_cast<size_t>(samplesX) * static_cast<size_t>(samplesZ);
-    for (size_t i = 0; ok && i < heights.size(); ++i) ok = std::isfinite(heights[i]);
-    if (!ok) return nullptr;
+    if (!validGrid(samplesX, samplesZ, heights, cellSize) || !bt::finite(corner)) return nullptr;
     auto m = std::make_shared<Mesh>();
     m->vertices.reserve(heights.size());
     for (int z = 0; z < samplesZ; ++z)
@@ -213,10 +218,7 @@ public:
 
 void TerrainCollider::setHeights(int samplesX, int samplesZ, std::vector<float> heights,
                                  float cellSize) {
-    bool ok = samplesX >= 2 && samplesZ >= 2 && std::isfinite(cellSize) && cellSize > 0 &&
-              heights.size() == static_cast<size_t>(samplesX) * static_cast<size_t>(samplesZ);
-    for (size_t i = 0; ok && i < heights.size(); ++i) ok = std::isfinite(heights[i]);
-    if (!ok) {
+    if (!validGrid(samplesX, samplesZ, heights, cellSize)) {
         logOnce("physics.badterrain", LogLevel::Warning,
                 "TerrainCollider: needs at least 2 x 2 finite heights matching samplesX * samplesZ "
                 "and a positive cell size; the terrain is left out of the world");

@@ -29,6 +29,10 @@ TEST_F(BadInputTest, UnusableShapesAreLoggedOnceAndLeftOut) {
         {"BadTerrain", [](GameObject& g) {
              g.addComponent<TerrainCollider>(3, 3, std::vector<float>{1, 2}, 1.f);
          }},
+        {"BadGrid", [](GameObject& g) {
+             g.addComponent<MeshCollider>()->setGrid(3, 3, std::vector<float>{1, 2, NAN, 0, 0, 0, 0, 0, 0}, 1.f,
+                                                     Vec3{-1, 0, -1});
+         }},
         {"ZeroController", [](GameObject& g) { g.addComponent<CharacterController>()->setRadius(0); }},
     };
     for (const Case& c : cases) {
