@@ -103,7 +103,8 @@ bool rayToSegment(Vec3 o, Vec3 d, Vec3 a, Vec3 b, float r, float maxT, float& tO
             const float C = len2 * (dot(m, m) - r * r) - md * md;
             const float disc = B * B - A * C;
             if (disc >= 0) {
-                const float t = (-B - std::sqrt(disc)) / A;
+                // Starting inside the side (rounding at a touch): met at once if going inward.
+                const float t = C <= 0 ? (B < 0 ? 0.f : -1.f) : (-B - std::sqrt(disc)) / A;
                 const float along = md + t * nd;
                 if (t >= 0 && t <= best && along >= 0 && along <= len2) {
                     best = t;
@@ -116,10 +117,10 @@ bool rayToSegment(Vec3 o, Vec3 d, Vec3 a, Vec3 b, float r, float maxT, float& tO
     for (Vec3 s : {a, b}) {  // the round ends
         const Vec3 os = o - s;
         const float B = dot(os, d), C = dot(os, os) - r * r;
-        if (B >= 0 || C < 0) continue;
+        if (B >= 0) continue;
         const float disc = B * B - dd * C;
         if (disc < 0) continue;
-        const float t = (-B - std::sqrt(disc)) / dd;
+        const float t = C <= 0 ? 0.f : (-B - std::sqrt(disc)) / dd;
         if (t >= 0 && t <= best) {
             best = t;
             hit = true;
@@ -217,12 +218,16 @@ bool sweep(const Capsule& cap, Vec3 d, const Vec3 tri[3], float maxT, Contact& o
     for (Vec3 p : {cap.a, cap.b}) {
         const float s = dot(p - tri[0], n);
         if (std::min(s, s + dn * maxT) > r || std::max(s, s + dn * maxT) < -r) continue;  // stays off the plane
-        if (s >= r && dn < 0) {
-            const float t = (s - r) / -dn;
-            if (t <= best && inside(p + d * t - n * r, tri, rawN)) take(t, n);
-        } else if (s <= -r && dn > 0) {
-            const float t = (-r - s) / dn;
-            if (t <= best && inside(p + d * t + n * r, tri, rawN)) take(t, -n);
+        // An end already within r of the plane (the overlap test above found it clear only by
+        // rounding) is met at once where it stands over the face.
+        if (s >= 0 && dn < 0) {
+            const float t = std::max(0.f, (s - r) / -dn);
+            const Vec3 x = p + d * t;
+            if (t <= best && inside(x - n * dot(x - tri[0], n), tri, rawN)) take(t, n);
+        } else if (s <= 0 && dn > 0) {
+            const float t = std::max(0.f, (-r - s) / dn);
+            const Vec3 x = p + d * t;
+            if (t <= best && inside(x - n * dot(x - tri[0], n), tri, rawN)) take(t, -n);
         }
         const Box path = Box::of(p, p + reach).grown(r);
         for (int i = 0; i < 3; ++i) {
@@ -260,11 +265,11 @@ bool sweep(const Capsule& cap, Vec3 d, const Vec3 tri[3], float maxT, Contact& o
             const float f0 = dot(centre - e0, k), fd = dot(d, k);
             float t;
             Vec3 normal;
-            if (f0 >= r && fd < 0) {
-                t = (f0 - r) / -fd;
+            if (f0 >= 0 && fd < 0) {
+                t = std::max(0.f, (f0 - r) / -fd);
                 normal = k;
-            } else if (f0 <= -r && fd > 0) {
-                t = (-r - f0) / fd;
+            } else if (f0 <= 0 && fd > 0) {
+                t = std::max(0.f, (-r - f0) / fd);
                 normal = -k;
             } else {
                 continue;

@@ -29,9 +29,10 @@ struct PairHash {
 
 inline bool isMotive(const btCollisionObject* o) {
     if (o->getUserIndex() == bt::kBody) return true;
-    // Of the colliders with objects of their own, only character controllers are placed as
-    // kinematic (PhysicsWorld::placeStatic); the flag spares a cast per broadphase pair.
-    return o->getUserIndex() == bt::kCollider && o->isKinematicObject();
+    if (o->getUserIndex() == bt::kCollider)
+        return dynamic_cast<const CharacterController*>(
+                   static_cast<const Collider*>(o->getUserPointer())) != nullptr;
+    return false;
 }
 
 /// A dynamic body, or a trigger (a body counts when one of its colliders is a trigger): a pair
