@@ -42,6 +42,8 @@ public:
     void play();
     /// Plays another clip over whatever plays, once, at volume × volumeScale.
     void playOneShot(AudioClipPtr oneShot, float volumeScale = 1.f);
+    /// Room for n one-shots at once, made now (a rifle's shots then allocate nothing).
+    void reserveOneShots(size_t n) { shots_.reserve(n); }
     /// Stops the main clip and every one-shot.
     void stop();
     bool isPlaying() const;

@@ -33,6 +33,7 @@ AudioSystem& AudioSystem::of(Engine& e) { return install(e, false); }
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : backend_(std::move(backend)), sources_(&AudioSource::audioSlot_) {
     sources_.reserve(64);
+    listeners_.reserve(4);  // a scene's few, switched on and off as cameras take over
     log_.reserve(kPlayLogSize);
 }
 

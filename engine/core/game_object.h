@@ -52,6 +52,8 @@ public:
     /// Moves under newParent (nullptr: a root of this object's scene).
     void setParent(GameObject* newParent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
+    /// Room for n children, made now (a muzzle that its flashes come and go under).
+    void reserveChildren(size_t n) { children_.reserve(n); }
     GameObject* child(int index) const;
     /// Direct child by name, or nullptr.
     GameObject* findChild(std::string_view name) const;

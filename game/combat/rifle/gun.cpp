@@ -35,8 +35,14 @@ void Gun::start() {
     if (AmmoIn > 1) AmmoIn = 1;
     // Flashes (3 s each) and cases (5 s each) for a few shots in a row, made before the first.
     ReusePool& pool = ReusePool::of(gameObject().engine());
-    if (!MuzzleFX.empty()) pool.reserve(MuzzleFX.name, 3, this);
+    constexpr size_t kFlashes = 3;
+    if (!MuzzleFX.empty()) {
+        pool.reserve(MuzzleFX.name, kFlashes, this);
+        if (Transform* mp = MuzzlePoint.get())
+            mp->gameObject().reserveChildren(static_cast<size_t>(mp->gameObject().childCount()) + kFlashes);
+    }
     if (!Shell.empty()) pool.reserve(Shell.name, 4, this);
+    if (AudioSource* a = audio_.get()) a->reserveOneShots(4);  // the shot, the bolt, the reload
     // Bullets for every shot that can be in the air at once: one per shot interval of a
     // bullet's longest life.
     if (!Bullets.empty()) {
