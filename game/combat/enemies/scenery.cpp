@@ -120,10 +120,20 @@ GameObject* block(GameObject& parent, Vec3 base, Vec3 size, float yaw, Color col
 
 GameObject* road(GameObject& parent, Vec3 centre, float yaw, float length, float width) {
     GameObject* g = parent.engine().createObject("Road", &parent);
-    g->addComponent<MeshFilter>(game::roadMesh(width, length));
+    g->setTag("scene");
+    std::shared_ptr<Mesh> mesh = game::roadMesh(width, length);
+    g->addComponent<MeshFilter>(mesh);
     g->addComponent<MeshRenderer>(game::roadMaterial())->castShadows = false;
     g->transform().setPosition(centre);
     g->transform().setRotation(Quat::euler(0, yaw, 0));
+    // The strip is flat and the ground under it is not: solid from its drawn surface down, so
+    // a body that falls on the asphalt lies on it instead of on the ground hidden below it,
+    // and a bullet stops there. Thick enough that nothing falling passes through it.
+    constexpr float kSlab = 0.6f;
+    const float top = mesh->bounds().max.y;
+    auto* slab = g->addComponent<BoxCollider>();
+    slab->setSize({width, kSlab, length});
+    slab->setCenter({0, top - kSlab * 0.5f, 0});
     return g;
 }
 

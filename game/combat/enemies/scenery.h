@@ -37,7 +37,8 @@ GameObject* prop(GameObject& parent, std::string_view name, Vec3 pos, float yaw,
 /// A solid block of `size` whose base centre stands at `base`, turned `yaw` degrees.
 GameObject* block(GameObject& parent, Vec3 base, Vec3 size, float yaw, Color color);
 
-/// A road strip along local Z of `length` × `width`, its centre at `centre`, turned `yaw`.
+/// A road strip along local Z of `length` × `width`, its centre at `centre`, turned `yaw`;
+/// solid from its drawn surface down (a slab), wherever the ground under it lies.
 GameObject* road(GameObject& parent, Vec3 centre, float yaw, float length, float width = 8.f);
 
 /// Sky gradient and linear fog on the scene's renderer (when there is one).

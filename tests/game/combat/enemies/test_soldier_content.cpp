@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/anim/animation.h"
 #include "engine/core/engine.h"
@@ -92,8 +94,15 @@ TEST_F(SoldierContent, MissionSoldiersStandOnTheirGroundInRangeOfThePost) {
             GameObject* s = enemies->child(i);
             if (!s->getComponent<Enemy>()) continue;
             const Vec3 p = s->transform().position();
-            if (s->activeSelf())
-                EXPECT_NEAR(p.y, bf->groundHeight(p.x, p.z), 0.35f) << name << "/" << s->name() << " stands on the ground";
+            if (s->activeSelf()) {
+                // On what is drawn under him: the grass, or the asphalt of a road laid over it.
+                float under = bf->groundHeight(p.x, p.z);
+                std::vector<RaycastHit> hits;
+                PhysicsWorld::of(engine).raycastAll(p + Vec3{0, 3, 0}, {0, -1, 0}, 6.f, kAllLayers, hits);
+                for (const RaycastHit& h : hits)
+                    if (h.collider->gameObject().name() == "Road") under = std::max(under, h.point.y);
+                EXPECT_NEAR(p.y, under, 0.35f) << name << "/" << s->name() << " stands on the ground";
+            }
             const float d = distance(p, post);
             EXPECT_GT(d, bf->post * 0.6f) << name << "/" << s->name();
             EXPECT_LT(d, bf->post + 110.f) << name << "/" << s->name();
