@@ -40,9 +40,10 @@ public:
 
     /// True until the object is destroyed (refs read empty from then on).
     bool alive() const { return token_->alive; }
-    /// How many objects have been destroyed so far. While it stays the same, every Ref that
-    /// was full is still full, so a holder of many Refs (a skeleton's bones) may keep plain
-    /// pointers and check its Refs only when this count moved.
+    /// How many objects have been destroyed so far. While it stays the same, every object a
+    /// Ref pointed at still exists, so a holder of many Refs (a skeleton's bones) may keep plain
+    /// pointers and check its Refs only when this count moved. (endRefs() empties Refs without
+    /// a death; the object, and so a plain pointer to it, lives on.)
     static uint64_t deathCount() { return deaths_.load(std::memory_order_relaxed); }
     const std::shared_ptr<detail::LifeToken>& lifeToken() const { return token_; }
     /// Every Ref taken to this object until now reads empty from now on, as after destruction;
