@@ -77,6 +77,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     } else {
         i = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
+        free_.reserve(slots_.capacity());  // so ending a routine never grows the free list
     }
     Slot& s = slots_[i];
     s.state = State::Running;

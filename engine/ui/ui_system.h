@@ -104,7 +104,10 @@ public:
         int screenW = 1280, screenH = 720;
     };
     GuiState& gui() { return gui_; }
-    void recordLabel(GuiLabelRecord r) { guiLabels_.push_back(std::move(r)); }
+    void recordLabel(GuiLabelRecord r) {
+        if (guiLabels_.capacity() < 64) guiLabels_.reserve(64);  // a frame's labels never grow it
+        guiLabels_.push_back(std::move(r));
+    }
     void countTexture() { ++guiTextures_; }
 
 private:

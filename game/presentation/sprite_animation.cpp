@@ -22,14 +22,14 @@ void SpriteAnimation::start() {
 }
 
 void SpriteAnimation::StartAnimation() {
-    const std::string where = "SpriteAnimation on '" + gameObject().name() + "'";
+    auto where = [this] { return "SpriteAnimation on '" + gameObject().name() + "'"; };
     if (sprites.empty()) {
-        Log::once("sprites-none:" + gameObject().name(), LogLevel::Warning, where + " has no sprites; nothing plays");
+        Log::once("sprites-none:" + gameObject().name(), LogLevel::Warning, where() + " has no sprites; nothing plays");
         return;
     }
     if (loopType != LoopType::none && sprites.size() < 2)
         Log::once("sprites-one:" + gameObject().name(), LogLevel::Warning,
-                  where + " loops with a single sprite; it shows it and does not loop");
+                  where() + " loops with a single sprite; it shows it and does not loop");
     startRoutine(run());
 }
 
