@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/mission_start.h"
 #include "bench/frame_meter.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -48,18 +49,10 @@ void stats(std::vector<double> v, double out[3]) {
 
 int main() {
     using namespace mk;
-    Log::setEcho(false);
-    AudioSystem::setForceSilent(true);
+    bench::quiet();
     Engine engine;
     engine.random().seed(1234);
-    engine.prefs().openInMemory();
-    game::setUpGame(engine, MK_CONTENT_DIR);
-    std::string why;
-    if (!game::prepareDirectStart(engine, {"GameSniper", "sniper", 1, 1}, why)) {
-        std::fprintf(stderr, "bench_enemy_fire: %s\n", why.c_str());
-        return 1;
-    }
-    engine.scenes().loadNow(engine.scenes().buildIndexOf("GameSniper"));
+    if (!bench::startMission(engine, {"GameSniper", "sniper", 1, 1}, "bench_enemy_fire")) return 1;
     for (int i = 0; i < 10; ++i) engine.frame(1.f / 60.f);
     GameObject* level = engine.findByPath("Levels/Level 1");
     const Battlefield* base = level ? level->getComponentInChildren<Battlefield>() : nullptr;

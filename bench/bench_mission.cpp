@@ -26,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/mission_start.h"
 #include "bench/frame_meter.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -122,18 +123,11 @@ int main(int argc, char** argv) {
     const bool idle = argc > 2 && std::string(argv[2]) == "idle";
     const char* scene = assault ? "GameAssault" : "GameSniper";
     const int gun = assault ? (mission > 24 ? 5 : mission > 12 ? 4 : 1) : 1;
-    Log::setEcho(false);
-    AudioSystem::setForceSilent(true);
+    bench::quiet();
     Engine engine;
     engine.random().seed(1234);
-    engine.prefs().openInMemory();
-    game::setUpGame(engine, MK_CONTENT_DIR);  // the real mission scene and the mission's ground
-    std::string why;
-    if (!game::prepareDirectStart(engine, {scene, assault ? "assault" : "sniper", mission, gun}, why)) {
-        std::fprintf(stderr, "bench_mission: %s\n", why.c_str());
+    if (!bench::startMission(engine, {scene, assault ? "assault" : "sniper", mission, gun}, "bench_mission"))
         return 1;
-    }
-    engine.scenes().loadNow(engine.scenes().buildIndexOf(scene));
 
     std::string line;
     AutoplayConfig cfg;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/mission_start.h"
 #include "bench/frame_meter.h"
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_system.h"
@@ -86,8 +87,7 @@ double run(int count, Clip clip, bool drawn) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Log::setEcho(false);
-    AudioSystem::setForceSilent(true);
+    bench::quiet();
     registerEnemyModel();
     if (argc >= 3) {
         const std::string k = argv[1];

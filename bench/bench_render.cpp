@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/mission_start.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -138,13 +139,7 @@ void missionView() {
     if (!sdl) return;
     auto* platform = static_cast<mk::Platform*>(engine.addSystem(std::move(sdl)));
     mk::Renderer& renderer = mk::Renderer::install(engine, *platform);
-    engine.prefs().openInMemory();
-    mk::game::setUpGame(engine, MK_CONTENT_DIR);
-    if (!mk::game::prepareDirectStart(engine, {"GameSniper", "sniper", 1, 1}, error)) {
-        std::printf("bench_render: %s\n", error.c_str());
-        return;
-    }
-    engine.scenes().loadNow(engine.scenes().buildIndexOf("GameSniper"));
+    if (!bench::startMission(engine, {"GameSniper", "sniper", 1, 1}, "bench_render")) return;
     for (int i = 0; i < 120; ++i) engine.frame(1.f / 60);
     compareStill(engine, renderer, "Sniper mission 1 view, 1280x720");
     const std::string chest = "\"Levels/Level 1/Enemies/Soldier1/Hips/Spine/Chest\"";

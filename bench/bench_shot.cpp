@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/mission_start.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -51,16 +52,9 @@ struct Figures {
 class Bench {
 public:
     bool setUp() {
-        Log::setEcho(false);
-        AudioSystem::setForceSilent(true);
-        engine.prefs().openInMemory();
-        game::setUpGame(engine, MK_CONTENT_DIR);  // the real mission scene, mission 1 on the base
-        std::string why;
-        if (!game::prepareDirectStart(engine, {"GameSniper", "sniper", 1, 5}, why)) {
-            std::fprintf(stderr, "bench_shot: %s\n", why.c_str());
-            return false;
-        }
-        engine.scenes().loadNow(engine.scenes().buildIndexOf("GameSniper"));
+        bench::quiet();
+        // the real mission scene, mission 1 on the base, with gun 5
+        if (!bench::startMission(engine, {"GameSniper", "sniper", 1, 5}, "bench_shot")) return false;
         for (int i = 0; i < 10; ++i) engine.frame(1.f / 30.f);
         handler = engine.findObjectOfType<GunHanddle>();
         gun = handler ? handler->activeGun() : nullptr;

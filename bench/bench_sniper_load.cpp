@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/mission_start.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -26,8 +27,7 @@ double msSince(std::chrono::steady_clock::time_point t0) {
 
 int main() {
     using namespace mk;
-    Log::setEcho(false);
-    AudioSystem::setForceSilent(true);
+    bench::quiet();
     Engine engine;
     engine.prefs().openInMemory();
     game::setUpGame(engine, MK_CONTENT_DIR);

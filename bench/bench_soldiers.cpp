@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/mission_start.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -39,14 +40,7 @@ enum class Mix { Half, Idle, Walking };
 double run(int count, Mix mix) {
     Engine engine;
     engine.random().seed(1234);
-    engine.prefs().openInMemory();
-    game::setUpGame(engine, MK_CONTENT_DIR);
-    std::string why;
-    if (!game::prepareDirectStart(engine, {"GameSniper", "sniper", 1, 1}, why)) {
-        std::fprintf(stderr, "bench_soldiers: %s\n", why.c_str());
-        return -1;
-    }
-    engine.scenes().loadNow(engine.scenes().buildIndexOf("GameSniper"));
+    if (!bench::startMission(engine, {"GameSniper", "sniper", 1, 1}, "bench_soldiers")) return -1;
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(std::max(count, 1)))));
     const float spacing = 60.f / static_cast<float>(side);  // a 60 m square on the base
     for (int i = 0; i < count; ++i) {
@@ -79,8 +73,7 @@ double run(int count, Mix mix) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Log::setEcho(false);
-    AudioSystem::setForceSilent(true);
+    bench::quiet();
     if (argc == 3) {  // one run, for a profiler: bench_soldiers idle|walking|half COUNT
         const std::string kind = argv[1];
         const Mix mix = kind == "idle" ? Mix::Idle : kind == "walking" ? Mix::Walking : Mix::Half;

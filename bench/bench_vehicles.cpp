@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/mission_start.h"
 #include "bench/frame_meter.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -31,8 +32,7 @@ using bench::gAllocations;
 
 int main() {
     using namespace mk;
-    Log::setEcho(false);
-    AudioSystem::setForceSilent(true);
+    bench::quiet();
     Engine engine;
     engine.random().seed(99);
     engine.prefs().openInMemory();
