@@ -37,7 +37,21 @@ void collect(Engine& engine, Vec3 centre, float radius, std::vector<Collider*>& 
 void push(Rigidbody& body, float force, Vec3 centre, float radius);
 }  // namespace blast
 
-class Explosion : public Component, public Reusable {
+/// A blast the pool may keep: one made in advance rests, and each hand-out sets it off again.
+class PooledBlast : public Reusable {
+public:
+    void reused() override {
+        resting_ = false;
+        fire();
+    }
+    void rest() override { resting_ = true; }
+
+protected:
+    virtual void fire() = 0;
+    bool resting_ = false;
+};
+
+class Explosion : public Component, public PooledBlast {
 public:
     std::string_view typeName() const override { return "Explosion"; }
     int32_t Force = 0;                    ///< push at the centre (newtons)
@@ -45,21 +59,15 @@ public:
     std::vector<AudioClipPtr> Sounds;     ///< one plays at random
 
     void start() override;
-    void reused() override {
-        resting_ = false;
-        fire();
-    }
-    void rest() override { resting_ = true; }
 
 private:
-    void fire();
+    void fire() override;
     std::vector<Collider*> hits_;
     std::vector<Rigidbody*> pushed_;
     bool reported_ = false;
-    bool resting_ = false;
 };
 
-class ExplosionObject : public Component, public Reusable {
+class ExplosionObject : public Component, public PooledBlast {
 public:
     std::string_view typeName() const override { return "ExplosionObject"; }
     Vec3 Force{};                         ///< bound of the random push per axis (newtons)
@@ -71,16 +79,10 @@ public:
     bool RandomScale = false;             ///< scale each piece by a random 1..Scale-1 instead
 
     void start() override;
-    void reused() override {
-        resting_ = false;
-        fire();
-    }
-    void rest() override { resting_ = true; }
 
 private:
-    void fire();
+    void fire() override;
     bool reported_ = false;
-    bool resting_ = false;
 };
 
 }  // namespace mk
