@@ -99,6 +99,16 @@ protected:
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) frame();
     }
+    /// A one-finger drag from one point to another (top-left pixels, as the look area measures
+    /// them): down, 30 frames of the move, lifted, then 60 frames to settle.
+    void drag(Vec2 from, Vec2 to) {
+        touches->next.push_back([from](Input& in) { in.touchBegan(0, in.fromTopLeft(from)); });
+        frame();
+        touches->next.push_back([to](Input& in) { in.touchMoved(0, in.fromTopLeft(to)); });
+        for (int i = 0; i < 30; ++i) frame();
+        touches->next.push_back([to](Input& in) { in.touchEnded(0, in.fromTopLeft(to)); });
+        for (int i = 0; i < 60; ++i) frame();
+    }
     /// Cases in play (the pool's resting ones wait out of the world).
     int shells() {
         const ReusePool& pool = ReusePool::of(engine);

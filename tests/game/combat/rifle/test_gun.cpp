@@ -178,15 +178,6 @@ TEST_F(RifleTest, DragsOnTheLeftSixtyPercentTurnTheViewUntilTheInputIsOff) {
     auto* input = player->addComponent<FPSInputControllerMobile>();
     input->TouchSensMult = 0.01f;
     frame();
-    // Positions from the top-left corner, as the look area measures them.
-    auto drag = [&](Vec2 from, Vec2 to) {
-        touches->next.push_back([from](Input& in) { in.touchBegan(0, in.fromTopLeft(from)); });
-        frame();
-        touches->next.push_back([to](Input& in) { in.touchMoved(0, in.fromTopLeft(to)); });
-        for (int i = 0; i < 30; ++i) frame();
-        touches->next.push_back([to](Input& in) { in.touchEnded(0, in.fromTopLeft(to)); });
-        for (int i = 0; i < 60; ++i) frame();
-    };
     // 100 px to the right turns about 2 × 100 × 0.01 × 15 = 30 degrees right.
     drag({200, 250}, {300, 250});
     EXPECT_NEAR(look->rotationX, 30.f, 3.f);

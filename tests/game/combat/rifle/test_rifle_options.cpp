@@ -13,15 +13,6 @@ class RifleOptionsTest : public RifleTest {
 protected:
     PlayerOptions& options() { return PlayerOptions::of(engine); }
     void set(const char* name, const char* value) { ASSERT_EQ(options().setFromText(name, value), ""); }
-    // A 100-frame drag from one point to another (top-left pixels) on the 1000 x 500 screen.
-    void drag(Vec2 from, Vec2 to) {
-        touches->next.push_back([from](Input& in) { in.touchBegan(0, in.fromTopLeft(from)); });
-        frame();
-        touches->next.push_back([to](Input& in) { in.touchMoved(0, in.fromTopLeft(to)); });
-        for (int i = 0; i < 30; ++i) frame();
-        touches->next.push_back([to](Input& in) { in.touchEnded(0, in.fromTopLeft(to)); });
-        for (int i = 0; i < 60; ++i) frame();
-    }
     FPSInputControllerMobile* addInput() {
         auto* input = player->addComponent<FPSInputControllerMobile>();
         input->TouchSensMult = 0.01f;
