@@ -15,7 +15,7 @@ player needs, so the stars tell a fast clear from a slow one.
 import os
 import random
 
-from level_content import LEVELS, write_json, write_levels_list
+from level_content import write_campaign
 
 # mission: (idle, shooters, hiding (of the shooters), walkShooters, walkers, rockets, cars, layout)
 # A layout is one of AssaultGround's, or a place of the Sniper campaign (Battlefield) where it
@@ -321,10 +321,9 @@ def build(n):
 
 
 def main():
-    for n in range(1, 37):
-        write_json(os.path.join(LEVELS, "Assault%02d.json" % n), build(n))
-    write_levels_list("Assault", "The Assault missions, each a level object tagged EnemiesGroup (the active one is the enemy group); "
-                                 "written by tools/make_assault_levels.py.")
+    write_campaign("Assault", build,
+                   "The Assault missions, each a level object tagged EnemiesGroup (the active one is the enemy group); "
+                   "written by tools/make_assault_levels.py.")
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ import math
 import os
 import random
 
-from level_content import LEVELS, ROOT, write_json, write_levels_list
+from level_content import LEVELS, ROOT, write_campaign
 
 # A wave: dict(idle=, patrol=, escape=, cars=, tanks=, crewed=) — crewed tanks carry their
 # commander in the hatch (the one-shot kill); the others take six hits.
@@ -391,13 +391,9 @@ BRIEFINGS = load_briefings()
 
 
 def main():
-    for name in os.listdir(LEVELS):
-        if name.startswith("Sniper") and name.endswith(".json") and name[6:8].isdigit() and len(name) == 13:
-            os.remove(os.path.join(LEVELS, name))
-    for n in range(1, 37):
-        write_json(os.path.join(LEVELS, "Sniper%02d.json" % n), build(n))
-    write_levels_list("Sniper", "The 36 Sniper missions, each a level object tagged EnemiesGroup (the active one is the enemy group) "
-                                "with its own ground (World). Written by tools/make_sniper_levels.py.")
+    write_campaign("Sniper", build,
+                   "The 36 Sniper missions, each a level object tagged EnemiesGroup (the active one is the enemy group) "
+                   "with its own ground (World). Written by tools/make_sniper_levels.py.")
 
 
 if __name__ == "__main__":
