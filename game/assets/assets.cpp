@@ -83,13 +83,16 @@ struct Made {
     std::shared_ptr<Material> spriteMaterial;
 };
 
+std::atomic<unsigned> gMakerThreads{0};
+
 // Runs every job, spread over a few threads; returns when all are done.
 void runInParallel(std::vector<std::function<void()>>& jobs) {
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < jobs.size();) jobs[i]();
     };
-    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const unsigned asked = gMakerThreads.load();
+    const unsigned n = std::clamp(asked ? asked : std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<std::thread> threads;
     for (unsigned t = 1; t < n; ++t) threads.emplace_back(work);
     work();
@@ -226,6 +229,8 @@ void addShowcaseScenes(Engine& engine) {
 }  // namespace
 
 const AssetKitReport& lastAssetReport() { return gReport; }
+
+void setAssetMakerThreads(unsigned count) { gMakerThreads = count; }
 
 void startAssetKit() {
     KitState& s = kitState();

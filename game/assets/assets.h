@@ -41,6 +41,9 @@ void registerAssets(Engine& engine);
 /// Starts making the kit's slow parts (textures, sprites, sounds, the terrain) on worker
 /// threads, once per process; returns at once. registerAssets waits for what is still running.
 void startAssetKit();
+/// How many threads make the kit (0, the default: one per core, at most eight). Set before
+/// the kit starts; later calls change nothing for this process.
+void setAssetMakerThreads(unsigned count);
 /// True once the kit's slow parts are made (any thread).
 bool assetKitMade();
 /// Waits until the makers started by startAssetKit are done (nothing when none started). A

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/ui_system.h"
+#include "game/assets/assets.h"
 #include "game/game.h"
 
 namespace mk::fuzz {
@@ -16,6 +17,9 @@ namespace mk::fuzz {
 inline Engine* newHeadlessGame() {
     Log::setEcho(false);
     AudioSystem::setForceSilent(true);
+    // libFuzzer's comparison tables are shared by every thread, so makers running side by side
+    // fight over them: eight threads took 10-12 s where one takes 1 s, past the unit timeout.
+    game::setAssetMakerThreads(1);
     auto* e = new Engine();
     e->addSystem(std::make_unique<HeadlessPlatform>(1280, 720));
     UiSystem::of(*e);
