@@ -4,7 +4,8 @@
 /// Lifecycle (the one place it is written down):
 ///  - creation: `awake()` runs the first time the component's object is active in the
 ///    hierarchy — at once when added to an active object, or when the object is first activated.
-///    (Inside a creation batch, see Engine::CreationBatch, it runs when the batch ends.)
+///    (Inside a creation batch, see Engine::CreationBatch, it runs when the batch ends; an
+///    inactive object can have it run ahead, see GameObject::awakeAhead.)
 ///  - activation: `onEnable()` whenever the component becomes live: enabled and its object
 ///    active in the hierarchy. `onDisable()` when it stops being live.
 ///  - first run: `start()` once, before the first `update()`, only while live. A component

@@ -62,6 +62,21 @@ void GameObject::refreshActive(bool parentActive) {
     }
 }
 
+void GameObject::awakeAhead() {
+    if (inBatch_ || dying_ || destroyQueued_) return;
+    // Index loops: awake may add components or children.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (destroyQueued_) return;
+        Component& c = *components_[i];
+        if (c.destroyQueued_ || c.awoken_) continue;
+        c.awoken_ = true;
+        c.awake();
+    }
+    // As the activation would: children switched off themselves wait for their own.
+    for (size_t i = 0; i < children_.size(); ++i)
+        if (children_[i]->activeSelf_) children_[i]->awakeAhead();
+}
+
 void GameObject::activateComponent(Component& c) {
     c.live_ = true;
     engine_->componentLive(c, true);

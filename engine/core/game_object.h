@@ -46,6 +46,14 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     /// Activates or deactivates; calls onEnable/onDisable and stops routines as needed.
     void setActive(bool active);
+    /// Runs, now, the creation step (awake) that this object's and its descendants' components
+    /// would get at their first activation, leaving everything as inactive as it was: what an
+    /// object waiting inactive builds when it first appears (an enemy held back for a later
+    /// wave) is built ahead, while the scene loads. Components and children those steps add
+    /// get theirs too; children switched off themselves are left for their own activation, as
+    /// this object's activation would leave them. Nothing becomes live: onEnable and start still come with the activation,
+    /// and awake is not run twice. Does nothing inside a creation batch or on a dying object.
+    void awakeAhead();
 
     // --- hierarchy ---
     GameObject* parent() const { return parent_; }
