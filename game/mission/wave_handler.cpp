@@ -29,10 +29,22 @@ void WaveHandler::check(int n, float wait, const std::vector<Ref<GameObject>>& g
                   " enemies missing; the others are released");
 }
 
+void WaveHandler::prepare(const std::vector<Ref<GameObject>>& group) {
+    for (const auto& r : group)
+        if (GameObject* g = r.get(); g && !g->activeInHierarchy()) g->awakeAhead();
+}
+
 void WaveHandler::start() {
     check(1, WaitTimeGroup1, EnemiesGroup1);
     check(2, WaitTimeGroup2, EnemiesGroup2);
     check(3, WaitTimeGroup3, EnemiesGroup3);
+    // What a wave's start would build is built now, while the mission loads: the held-back
+    // soldiers' bodies (they stay inactive until their release) and one of each banner.
+    prepare(EnemiesGroup1);
+    prepare(EnemiesGroup2);
+    prepare(EnemiesGroup3);
+    Engine& e = gameObject().engine();
+    for (const TemplateRef* t : {&Wave1Object, &Wave2Object, &Wave3Object}) reserveOnCanvas(e, *t, 1);
     // The three run side by side; each delay counts from now.
     if (!EnemiesGroup1.empty()) startRoutine(group1());
     if (!EnemiesGroup2.empty()) startRoutine(group2());

@@ -13,6 +13,9 @@
 /// a change of status. A delay given for an empty group, and entries that point nowhere, log
 /// one line each at first run; the rest is released all the same. Banners are templates whose
 /// own components animate and remove them; an unset banner shows nothing.
+/// A wave's start builds nothing: the first run (while the mission loads) runs the held-back
+/// enemies' creation steps ahead, so their bodies are built then and the release only switches
+/// them on, and makes one of each banner in the ReusePool, where a banner goes back when done.
 /// Main thread; routines wait in game time (they stand still while paused).
 
 #include <cstdint>
@@ -55,6 +58,7 @@ public:
 
 private:
     void release(const std::vector<Ref<GameObject>>& group);
+    static void prepare(const std::vector<Ref<GameObject>>& group);
     void check(int n, float wait, const std::vector<Ref<GameObject>>& group) const;
 };
 

@@ -53,7 +53,11 @@ public:
     /// The ragdoll the death placed (nullptr after its removal or without a dead body).
     GameObject* lastDeadBody() const;
 
-    /// Has the mission's dead bodies made while it loads (a few of each kind, see ReusePool).
+    /// Has the mission's dead bodies made while it loads (a few of each kind, see ReusePool):
+    /// at its first run, or at its creation step when that runs ahead of its activation (a
+    /// soldier held back for a later wave, GameObject::awakeAhead), so that the wave's start
+    /// builds none.
+    void awake() override;
     void start() override;
 
     /// A soldier whose health was set to 0 or less without a hit dies with a random body.
@@ -73,6 +77,8 @@ private:
     void alertOthers();
 
     bool dead_ = false;
+    bool bodiesReady_ = false;  // its share of dead bodies was reserved
+    void reserveBodies();
     Ref<GameObject> lastBody_;
 };
 
