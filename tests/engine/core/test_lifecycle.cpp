@@ -88,6 +88,43 @@ TEST_F(Lifecycle, InactiveObjectWakesOnlyWhenActivated) {
     EXPECT_EQ(take(), (Trace{"a.start", "a.update", "a.late"}));
 }
 
+// Adds a probe to its object and a child with another from its creation step, as a model
+// builder dresses its object.
+struct Dresser : Component {
+    void awake() override {
+        note("d.awake");
+        gameObject().addComponent<Probe>("added");
+        GameObject::create("bone", &gameObject())->addComponent<Probe>("bone");
+    }
+};
+
+TEST_F(Lifecycle, AwakeAheadBuildsAnInactiveObjectNowAndItsActivationOnlySwitchesItOn) {
+    engine.time().fixedDeltaTime = 1.f;
+    GameObject* g = GameObject::create("a");
+    g->setActive(false);
+    g->addComponent<Probe>("a");
+    g->addComponent<Dresser>();
+    GameObject* off = GameObject::create("off", g);
+    off->setActive(false);
+    off->addComponent<Probe>("off");
+    GameObject::create("kid", g)->addComponent<Probe>("kid");
+    g->awakeAhead();
+    // What the activation would wake, in its order, and no more: the switched-off child waits.
+    EXPECT_EQ(take(), (Trace{"a.awake", "d.awake", "added.awake", "kid.awake", "bone.awake"}));
+    EXPECT_FALSE(g->activeInHierarchy());
+    frame();
+    EXPECT_TRUE(take().empty()) << "nothing is live before the activation";
+    g->awakeAhead();
+    EXPECT_TRUE(take().empty()) << "awake runs once";
+    g->setActive(true);
+    EXPECT_EQ(take(), (Trace{"a.enable", "added.enable", "kid.enable", "bone.enable"}));
+    frame();
+    EXPECT_EQ(take(), (Trace{"a.start", "added.start", "kid.start", "bone.start", "a.update", "added.update",
+                             "kid.update", "bone.update", "a.late", "added.late", "kid.late", "bone.late"}));
+    off->setActive(true);
+    EXPECT_EQ(take(), (Trace{"off.awake", "off.enable"}));
+}
+
 TEST_F(Lifecycle, DisabledComponentGetsAwakeButNoStartUntilEnabled) {
     engine.time().fixedDeltaTime = 1.f;
     GameObject* g = GameObject::create("a");
