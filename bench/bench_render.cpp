@@ -1,6 +1,7 @@
 // A frame of 5,000 mesh objects at 1280x720: CPU time to submit the frame (culling, batching,
 // GL calls) and frames per second, with and without batching of identical meshes (instancing).
-// Then the Sniper mission 1 view as the player first sees it, through the scope at a soldier,
+// Then the Sniper mission 1 view as the player first sees it (and the heap allocations of its
+// drawn frames, HUD text included), through the scope at a soldier,
 // and at his dead body: the renderer's figures (what the `render` console query answers) with
 // each soldier's parts joined into one draw and with every part alone, and how many pixels of
 // the same still frame differ between the two. Aim: at most 60 draw calls for the mission view.
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/frame_meter.h"
 #include "bench/mission_start.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -140,7 +142,18 @@ void missionView() {
     auto* platform = static_cast<mk::Platform*>(engine.addSystem(std::move(sdl)));
     mk::Renderer& renderer = mk::Renderer::install(engine, *platform);
     if (!bench::startMission(engine, {"GameSniper", "sniper", 1, 1}, "bench_render")) return;
-    for (int i = 0; i < 120; ++i) engine.frame(1.f / 60);
+    for (int i = 0; i < 60; ++i) engine.frame(1.f / 60);
+    // Drawn frames, HUD labels and all, allocate nothing once warm.
+    std::vector<long long> allocs;
+    allocs.reserve(60);
+    for (int i = 0; i < 60; ++i) {
+        const long long before = bench::gAllocations.load();
+        engine.frame(1.f / 60);
+        allocs.push_back(bench::gAllocations.load() - before);
+    }
+    std::sort(allocs.begin(), allocs.end());
+    std::printf("Sniper mission 1 view, drawn: allocations per frame median %lld, max %lld (aim: 0)\n",
+                allocs[allocs.size() / 2], allocs.back());
     compareStill(engine, renderer, "Sniper mission 1 view, 1280x720");
     const std::string chest = "\"Levels/Level 1/Enemies/Soldier1/Hips/Spine/Chest\"";
     play(engine, {"key e", "wait 0.3", "key e", "wait 0.3", "key e", "wait 0.5", "aim " + chest, "wait 3"});

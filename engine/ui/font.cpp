@@ -161,8 +161,17 @@ bool Font::pack(int w, int h, int& x, int& y) {
 
 const Font::Glyph& Font::glyph(uint32_t cp, int pixelSize) {
     pixelSize = clampSize(pixelSize);
-    const uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | cp;
-    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+    AsciiGlyphs* table = nullptr;
+    if (cp < 128) {
+        if (ascii_.empty()) ascii_.resize(257);
+        std::unique_ptr<AsciiGlyphs>& t = ascii_[static_cast<size_t>(pixelSize)];
+        if (!t) t = std::make_unique<AsciiGlyphs>();
+        if (t->known[cp]) return t->glyphs[cp];
+        table = t.get();
+    } else {
+        const uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | cp;
+        if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+    }
 
     const float s = stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(pixelSize));
     Glyph g;
@@ -173,16 +182,21 @@ const Font::Glyph& Font::glyph(uint32_t cp, int pixelSize) {
     const int w = g.x1 - g.x0, h = g.y1 - g.y0;
     int px = 0, py = 0;
     if (w > 0 && h > 0 && pack(w, h, px, py)) {
-        std::vector<unsigned char> cov(static_cast<size_t>(w * h));
-        stbtt_MakeCodepointBitmap(&impl_->info, cov.data(), w, h, w, s, s, static_cast<int>(cp));
-        std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4), 255);
-        for (size_t i = 0; i < cov.size(); ++i) rgba[i * 4 + 3] = cov[i];
+        const auto n = static_cast<size_t>(w * h);
+        coverage_.resize(n);
+        stbtt_MakeCodepointBitmap(&impl_->info, coverage_.data(), w, h, w, s, s, static_cast<int>(cp));
+        rgba_.assign(n * 4, 255);
+        for (size_t i = 0; i < n; ++i) rgba_[i * 4 + 3] = coverage_[i];
         Texture& page = *pages_.back();
-        page.update(px, py, w, h, rgba.data());
+        page.update(px, py, w, h, rgba_.data());
         g.uv = page.uvOf(px, py, w, h);
         g.page = pageCount() - 1;
     }
-    return glyphs_.emplace(key, g).first->second;
+    if (table) {
+        table->known[cp] = true;
+        return table->glyphs[cp] = g;
+    }
+    return glyphs_.emplace((static_cast<uint64_t>(pixelSize) << 32) | cp, g).first->second;
 }
 
 }  // namespace mk

@@ -15,6 +15,8 @@
 /// Main thread only. Fonts are shared (shared_ptr); the default fonts live until the process
 /// ends or setDefaultFontDirectory drops them.
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -64,7 +66,9 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     Metrics metrics(int pixelSize) const;
-    /// The glyph of a Unicode code point at a pixel size (rasterised now if new).
+    /// The glyph of a Unicode code point at a pixel size (rasterised now if new). Once a size
+    /// has been used, a new ASCII glyph at it costs no allocation (a changing number on the HUD
+    /// draws nothing new into the heap).
     const Glyph& glyph(uint32_t codepoint, int pixelSize);
     /// Kerning between two code points, pixels (usually negative or 0).
     float kerning(uint32_t a, uint32_t b, int pixelSize) const;
@@ -80,7 +84,15 @@ private:
     bool pack(int w, int h, int& x, int& y);
     std::filesystem::path path_;
     std::unique_ptr<Impl> impl_;
+    // ASCII glyphs by pixel size (a table made at a size's first glyph); the rest by key.
+    struct AsciiGlyphs {
+        std::array<Glyph, 128> glyphs;
+        std::bitset<128> known;
+    };
+    std::vector<std::unique_ptr<AsciiGlyphs>> ascii_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
+    std::vector<unsigned char> coverage_;  ///< rasterising room, kept
+    std::vector<uint8_t> rgba_;
     std::vector<std::shared_ptr<Texture>> pages_;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
 };

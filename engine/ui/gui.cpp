@@ -62,7 +62,10 @@ void Gui::label(const Rect& rect, std::string_view text, const GuiStyle& style) 
     ts.alignment = style.alignment;
     ts.horizontalOverflow = style.wordWrap ? HorizontalWrapMode::Wrap : HorizontalWrapMode::Overflow;
     ts.verticalOverflow = VerticalWrapMode::Overflow;
-    const TextLayout lay = layoutText(*font, text, toScreen(rect, st->screenH), ts);
+    // Labels are laid out afresh every frame they are drawn, in room kept from the last one.
+    static thread_local TextLayout lay;
+    static thread_local TextScratch scratch;
+    layoutText(*font, text, toScreen(rect, st->screenH), ts, lay, scratch);
     for (const GlyphQuad& q : lay.quads) st->out->drawQuad(q.rect, q.uv, font->page(q.page), c);
 }
 

@@ -36,7 +36,12 @@ void Text::relayout(const Rect& r, float scaleFactor) {
                       cachedSettings_.verticalOverflow == st.verticalOverflow &&
                       cachedSettings_.lineSpacing == st.lineSpacing;
     if (same) return;
-    layout_ = f ? layoutText(*f, text, r, st) : TextLayout{};
+    if (f) {
+        static thread_local TextScratch scratch;  // texts lay out one at a time, on the main thread
+        layoutText(*f, text, r, st, layout_, scratch);
+    } else {
+        layout_ = TextLayout{};
+    }
     cached_ = true;
     cachedFont_ = f.get();
     cachedText_ = text;

@@ -9,6 +9,12 @@ namespace mk {
 std::u32string decodeUtf8(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
+    decodeUtf8(s, out);
+    return out;
+}
+
+void decodeUtf8(std::string_view s, std::u32string& out) {
+    out.clear();
     size_t i = 0;
     while (i < s.size()) {
         const auto b = static_cast<unsigned char>(s[i]);
@@ -28,90 +34,92 @@ std::u32string decodeUtf8(std::string_view s) {
         out.push_back(cp);
         i += static_cast<size_t>(len);
     }
-    return out;
 }
 
 namespace {
 
-std::string encodeUtf8(const std::u32string& s) {
-    std::string out;
-    for (char32_t c : s) {
-        if (c < 0x80) out += static_cast<char>(c);
-        else if (c < 0x800) {
-            out += static_cast<char>(0xc0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3f));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xe0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (c & 0x3f));
-        } else {
-            out += static_cast<char>(0xf0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (c & 0x3f));
-        }
+// Appends one code point as UTF-8.
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) out += static_cast<char>(c);
+    else if (c < 0x800) {
+        out += static_cast<char>(0xc0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xe0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (c & 0x3f));
     }
-    return out;
 }
 
-float advanceOf(Font& f, const std::u32string& line, size_t i, int px) {
-    float a = f.glyph(line[i], px).advance;
-    if (i + 1 < line.size()) a += f.kerning(line[i], line[i + 1], px);
+using Line = TextScratch::Line;
+
+// The advance of text[i] within [.., end): kerning only with a following glyph of the same line.
+float advanceOf(Font& f, const std::u32string& text, size_t i, size_t end, int px) {
+    float a = f.glyph(text[i], px).advance;
+    if (i + 1 < end) a += f.kerning(text[i], text[i + 1], px);
     return a;
 }
 
-float widthOf(Font& f, const std::u32string& line, int px) {
+float widthOf(Font& f, const std::u32string& text, Line line, int px) {
     float w = 0;
-    for (size_t i = 0; i < line.size(); ++i) w += advanceOf(f, line, i, px);
+    for (size_t i = line.begin; i < line.end; ++i) w += advanceOf(f, text, i, line.end, px);
     return w;
 }
 
-// Greedy word wrap of one paragraph into lines no wider than maxWidth.
-void wrapParagraph(Font& f, const std::u32string& para, int px, float maxWidth,
-                   std::vector<std::u32string>& lines) {
-    std::u32string line;
+// Greedy word wrap of one paragraph, text[para), into lines no wider than maxWidth; a line
+// broken at a space loses that space.
+void wrapParagraph(Font& f, const std::u32string& text, Line para, int px, float maxWidth,
+                   std::vector<Line>& lines) {
+    size_t start = para.begin;  // the current line is text[start, i)
     float width = 0;
     size_t lastSpace = std::u32string::npos;
-    for (char32_t c : para) {
+    for (size_t i = para.begin; i < para.end; ++i) {
+        const char32_t c = text[i];
         float a = f.glyph(c, px).advance;
-        if (!line.empty()) a += f.kerning(line.back(), c, px);
-        if (!line.empty() && c != U' ' && width + a > maxWidth) {
+        if (i > start) a += f.kerning(text[i - 1], c, px);
+        if (i > start && c != U' ' && width + a > maxWidth) {
             if (lastSpace != std::u32string::npos) {
                 // Break at the last space: the space goes, the word moves down.
-                std::u32string rest = line.substr(lastSpace + 1);
-                line.resize(lastSpace);
-                lines.push_back(line);
-                line = rest;
+                lines.push_back({start, lastSpace});
+                start = lastSpace + 1;
             } else {
-                lines.push_back(line);
-                line.clear();
+                lines.push_back({start, i});
+                start = i;
             }
             lastSpace = std::u32string::npos;
-            width = widthOf(f, line, px);
-            a = f.glyph(c, px).advance + (line.empty() ? 0 : f.kerning(line.back(), c, px));
+            width = widthOf(f, text, {start, i}, px);
+            a = f.glyph(c, px).advance + (i > start ? f.kerning(text[i - 1], c, px) : 0.f);
         }
-        if (c == U' ') lastSpace = line.size();
-        line.push_back(c);
+        if (c == U' ') lastSpace = i;
         width += a;
     }
-    lines.push_back(line);
+    lines.push_back({start, para.end});
 }
 
 }  // namespace
 
-TextLayout layoutText(Font& font, std::string_view text, const Rect& box, const TextSettings& st) {
-    TextLayout out;
+void layoutText(Font& font, std::string_view text, const Rect& box, const TextSettings& st, TextLayout& out,
+                TextScratch& scratch) {
+    out.quads.clear();
+    out.bounds = {};
     const int px = Font::clampSize(st.pixelSize);
-    const std::u32string all = decodeUtf8(text);
+    std::u32string& all = scratch.text;
+    decodeUtf8(text, all);
 
-    std::vector<std::u32string> lines;
+    std::vector<Line>& lines = scratch.lines;
+    lines.clear();
     size_t start = 0;
     while (true) {
-        size_t nl = all.find(U'\n', start);
-        std::u32string para = all.substr(start, nl == std::u32string::npos ? nl : nl - start);
-        if (!para.empty() && para.back() == U'\r') para.pop_back();
+        const size_t nl = all.find(U'\n', start);
+        Line para{start, nl == std::u32string::npos ? all.size() : nl};
+        if (para.end > para.begin && all[para.end - 1] == U'\r') --para.end;
         if (st.horizontalOverflow == HorizontalWrapMode::Wrap && box.width > 0)
-            wrapParagraph(font, para, px, box.width, lines);
+            wrapParagraph(font, all, para, px, box.width, lines);
         else
             lines.push_back(para);
         if (nl == std::u32string::npos) break;
@@ -132,14 +140,20 @@ TextLayout layoutText(Font& font, std::string_view text, const Rect& box, const 
     float top = row == 0 ? box.yMax() : row == 1 ? box.center().y + h * 0.5f : box.y + h;
     float baseline = std::round(top - m.ascent);
 
+    // The line texts keep their strings' room from one layout to the next.
+    out.lines.resize(lines.size());
     bool any = false;
     float bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
-    for (const auto& line : lines) {
-        const float w = widthOf(font, line, px);
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const Line line = lines[li];
+        const float w = widthOf(font, all, line, px);
         float pen = col == 0 ? box.x : col == 1 ? box.center().x - w * 0.5f : box.xMax() - w;
         pen = std::round(pen);
-        for (size_t i = 0; i < line.size(); ++i) {
-            const Font::Glyph& g = font.glyph(line[i], px);
+        std::string& lineText = out.lines[li];
+        lineText.clear();
+        for (size_t i = line.begin; i < line.end; ++i) {
+            appendUtf8(lineText, all[i]);
+            const Font::Glyph& g = font.glyph(all[i], px);
             if (g.page >= 0) {
                 const float penX = std::round(pen);
                 GlyphQuad q;
@@ -156,12 +170,17 @@ TextLayout layoutText(Font& font, std::string_view text, const Rect& box, const 
                     bx1 = std::max(bx1, q.rect.xMax()); by1 = std::max(by1, q.rect.yMax());
                 }
             }
-            pen += advanceOf(font, line, i, px);
+            pen += advanceOf(font, all, i, line.end, px);
         }
-        out.lines.push_back(encodeUtf8(line));
         baseline -= std::round(lineStep);
     }
     if (any) out.bounds = {bx0, by0, bx1 - bx0, by1 - by0};
+}
+
+TextLayout layoutText(Font& font, std::string_view text, const Rect& box, const TextSettings& settings) {
+    TextLayout out;
+    TextScratch scratch;
+    layoutText(font, text, box, settings, out, scratch);
     return out;
 }
 

@@ -50,7 +50,22 @@ struct TextLayout {
 
 /// Decodes UTF-8 into code points (bad bytes become U+FFFD).
 std::u32string decodeUtf8(std::string_view s);
+/// The same into `out`, keeping its room.
+void decodeUtf8(std::string_view s, std::u32string& out);
+
+/// The room a layout works in. Whoever lays text out every frame keeps one (and its TextLayout),
+/// so that once they have grown to the longest text no layout allocates.
+struct TextScratch {
+    struct Line {
+        size_t begin = 0, end = 0;  ///< code points [begin, end) of `text`
+    };
+    std::u32string text;
+    std::vector<Line> lines;
+};
 
 TextLayout layoutText(Font& font, std::string_view text, const Rect& box, const TextSettings& settings);
+/// The same into `out`, reusing its room and `scratch`'s.
+void layoutText(Font& font, std::string_view text, const Rect& box, const TextSettings& settings, TextLayout& out,
+                TextScratch& scratch);
 
 }  // namespace mk

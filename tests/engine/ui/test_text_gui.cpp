@@ -69,6 +69,50 @@ TEST(TextLayout, TruncateDropsLinesThatDoNotFitButKeepsTheFirst) {
     EXPECT_EQ(decodeUtf8("\xc2\xb0"), std::u32string{U'\u00b0'});
 }
 
+// Texts laid out one after another into the same room (as every drawn label is) come out as
+// laid out afresh, nothing left of a longer one before; once grown, the room stays where it is.
+TEST(TextLayout, ReusedRoomGivesFreshResultsAndStopsGrowing) {
+    auto font = dejavu();
+    ASSERT_TRUE(font);
+    TextSettings wrap, plain, cut;
+    wrap.pixelSize = 20;
+    plain.pixelSize = 24;
+    plain.horizontalOverflow = HorizontalWrapMode::Overflow;
+    plain.alignment = TextAnchor::MiddleCenter;
+    cut.pixelSize = 35;
+    const struct {
+        const char* text;
+        Rect box;
+        TextSettings settings;
+    } cases[] = {
+        {"the quick brown fox jumps over the lazy dog", {100, 100, 200, 300}, wrap},
+        {"SCORE 120", {0, 0, 300, 60}, plain},
+        {"one\r\ntwo three four five six seven eight", {0, 0, 120, 400}, wrap},
+        {"WWWWWWWWWWWW", {0, 0, 60, 400}, wrap},
+        {"a\nb\nc", {0, 0, 300, 40}, cut},
+        {"", {0, 0, 300, 40}, plain},
+        {"caf\xc3\xa9 \xff 350 M.", {10, 10, 90, 200}, wrap},
+    };
+    TextLayout room;
+    TextScratch scratch;
+    const void* quadsAt = nullptr;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& c : cases) {
+            layoutText(*font, c.text, c.box, c.settings, room, scratch);
+            const TextLayout fresh = layoutText(*font, c.text, c.box, c.settings);
+            EXPECT_EQ(room.lines, fresh.lines) << c.text;
+            ASSERT_EQ(room.quads.size(), fresh.quads.size()) << c.text;
+            for (size_t i = 0; i < fresh.quads.size(); ++i) {
+                EXPECT_EQ(room.quads[i].rect, fresh.quads[i].rect) << c.text << " quad " << i;
+                EXPECT_EQ(room.quads[i].page, fresh.quads[i].page) << c.text;
+            }
+            EXPECT_EQ(room.bounds, fresh.bounds) << c.text;
+        }
+        if (pass == 0) quadsAt = room.quads.data();
+    }
+    EXPECT_EQ(room.quads.data(), quadsAt) << "the second round needed no more room";
+}
+
 // Read ahead on a thread of their own, the default faces are the ones a plain load gives; a
 // missing directory still reports once, and a directory changed after the preload is obeyed.
 TEST(Fonts, PreloadedDefaultsMatchLoadedOnesAndFollowTheDirectory) {
