@@ -193,6 +193,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     if (!self) return;
 
     parent_ = newParent;
+    parentChanges_.fetch_add(1, std::memory_order_relaxed);
     transform_.linkUnder(newParent ? &newParent->transform_ : nullptr);
     if (newParent) {
         scene_ = nullptr;

@@ -5,6 +5,8 @@
 /// Create objects through Engine::createObject (or GameObject::create) and remove them with
 /// Engine::destroy, which is deferred to the end of the frame.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,6 +75,9 @@ public:
     void setSiblingIndex(int index);
     bool isDescendantOf(const GameObject& other) const;
     GameObject* root();
+    /// How many times any object has changed parents so far: what is remembered of an object's
+    /// place in its tree (a collider's tree root) holds while this count stands.
+    static uint64_t parentChanges() { return parentChanges_.load(std::memory_order_relaxed); }
 
     // --- components ---
     template <class T, class... Args>
@@ -143,6 +148,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    static inline std::atomic<uint64_t> parentChanges_{0};
 };
 
 // --- templates --------------------------------------------------------------------------------

@@ -15,8 +15,7 @@ namespace {
 // meet it by layer and ignore list.
 bool blocks(const CharacterController& self, const Collider* c, PhysicsWorld& w) {
     if (!c || c == &self || c->isTrigger()) return false;
-    const GameObject& g = c->gameObject();
-    if (&g == &self.gameObject() || g.isDescendantOf(self.gameObject())) return false;
+    if (c->inTreeOf(self.gameObject())) return false;
     return w.pairAllowed(self, *c);
 }
 

@@ -41,6 +41,20 @@ void Collider::settingsChanged() {
     w->addCollider(*this);
 }
 
+bool Collider::inTreeOf(const GameObject& g) const {
+    const uint64_t changes = GameObject::parentChanges();
+    if (rootAt_ != changes) {
+        const GameObject* top = &gameObject();
+        while (top->parent()) top = top->parent();
+        root_ = top;
+        rootAt_ = changes;
+    }
+    if (&g == root_) return true;
+    if (!g.parent()) return false;  // the top of another tree
+    const GameObject& mine = gameObject();
+    return &mine == &g || mine.isDescendantOf(g);
+}
+
 std::string Collider::describe() const {
     return std::string(typeName()) + " on '" + gameObject().name() + "'";
 }

@@ -66,6 +66,10 @@ public:
     /// The world's change clock when the collider's own object was placed or last moved
     /// (0 for parts of bodies, which their body stamps).
     uint64_t changedAt() const { return changedAt_; }
+    /// Whether the collider's object is `g` or one of its descendants. The collider remembers
+    /// the top of its object tree until some object changes parents, so for a `g` at the top of
+    /// a tree (a soldier's root and the hit zones on its bones) this reads no other object.
+    bool inTreeOf(const GameObject& g) const;
     /// "Type on object" for log lines about bad settings.
     std::string describe() const;
 
@@ -79,6 +83,9 @@ private:
     friend class CharacterController;
 
     bool isTrigger_ = false;
+    // The top of the collider's object tree as of GameObject::parentChanges() == rootAt_.
+    mutable const GameObject* root_ = nullptr;
+    mutable uint64_t rootAt_ = ~uint64_t{0};
 
     // Runtime state, never copied.
     PhysicsWorld* world_ = nullptr;

@@ -9,6 +9,8 @@ namespace mk {
 
 bool groundCheck(GameObject& obj, const CharacterController* controller, float reach,
                  std::vector<RaycastHit>& hits) {
+    // A grounded controller of obj's own is a collider of obj: no need to look for one.
+    if (controller && controller->isGrounded() && &controller->gameObject() == &obj) return true;
     Collider* col = obj.getComponent<Collider>();
     if (!col) return false;
     if (controller && controller->isGrounded()) return true;
@@ -21,7 +23,7 @@ bool groundCheck(GameObject& obj, const CharacterController* controller, float r
                                        QueryTriggers::Ignore);
     for (size_t i = 0; i < n; ++i) {
         const Collider* c = hits[i].collider;
-        if (c && &c->gameObject() != &obj && !c->gameObject().isDescendantOf(obj)) return true;
+        if (c && !c->inTreeOf(obj)) return true;
     }
     return false;
 }

@@ -227,6 +227,8 @@ void PrintTo(const StandingCase& c, std::ostream* os) { *os << c.what; }
 class StandingTest : public ControllerTest, public ::testing::WithParamInterface<StandingCase> {
 public:
     GameObject* box(const std::string& name, Vec3 pos, Vec3 size) { return createBox(name, pos, size); }
+    GameObject* group(const std::string& name) { return object(name, {}); }
+    using ControllerTest::walk;
     GameObject* meshBlock(const std::string& name, Vec3 pos, Vec3 size) {
         solids = Solids::Meshes;
         return solid(name, pos, size);
@@ -287,6 +289,27 @@ INSTANTIATE_TEST_SUITE_P(
                              {0.8f, 0.5f, 0});
                      },
                      0.f, -0.05f},
+        // Its own tree never blocks it: that follows the objects as they change parents.
+        StandingCase{"floor moved under the capsule's object",
+                     [](PhysicsTest&, PhysicsWorld&, CharacterController& cc, GameObject& f) {
+                         f.setParent(&cc.gameObject(), true);
+                     },
+                     -100.f, 1e-4f},
+        StandingCase{"capsule moved under the floor's object",
+                     [](PhysicsTest&, PhysicsWorld&, CharacterController& cc, GameObject& f) {
+                         cc.gameObject().setParent(&f, true);
+                     },
+                     0.f, 1e-4f},
+        StandingCase{"floor moved under the capsule's parent, then under the capsule",
+                     [](PhysicsTest& t, PhysicsWorld&, CharacterController& cc, GameObject& f) {
+                         auto& st = static_cast<StandingTest&>(t);
+                         GameObject* squad = st.group("Squad");
+                         cc.gameObject().setParent(squad, true);
+                         f.setParent(squad, true);
+                         st.walk(&cc, {}, 0.1f);  // still stands on it
+                         f.setParent(&cc.gameObject(), true);
+                     },
+                     -100.f, 1e-4f},
         StandingCase{"capsule lifted",
                      [](PhysicsTest&, PhysicsWorld&, CharacterController& cc, GameObject&) {
                          cc.transform().setPosition({0, 2.f, 0});
