@@ -69,7 +69,8 @@ struct Builder {
     }
     void block(float x, float z, Vec3 size, float yaw, Color c) { scenery::block(props, at(x, z, -0.2f), size, yaw, c); }
     void road(float z, float length, float width = 8.f) {
-        scenery::road(props, {origin.x, origin.y + 0.22f, origin.z + z}, 0, length, width);
+        scenery::road(props, {origin.x, origin.y + 0.22f, origin.z + z}, 0, length, width,
+                      [this](float wx, float wz) { return ground.groundHeight(wx, wz); });
     }
     // A wall along X (yaw 0) or Z (yaw 90) from a to b at c, with an optional gap [g0, g1].
     void wall(bool alongX, float a, float b, float c, float height, float g0 = 1e9f, float g1 = 1e9f) {

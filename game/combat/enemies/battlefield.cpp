@@ -90,7 +90,8 @@ struct Builder {
         scenery::block(props, at(x, z, lift), size, yaw, c);
     }
     void road(float x, float z, float yaw, float length, float width = 8.f) {
-        scenery::road(props, {origin.x + x, origin.y + 0.22f, origin.z + z}, yaw, length, width);
+        scenery::road(props, {origin.x + x, origin.y + 0.22f, origin.z + z}, yaw, length, width,
+                      [this](float wx, float wz) { return field.groundHeight(wx, wz); });
     }
     void water(const KindLook& k) {
         const float w = 2 * k.riverHalf + 10.f;

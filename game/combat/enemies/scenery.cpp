@@ -1,9 +1,12 @@
 #include "game/combat/enemies/scenery.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -118,7 +121,75 @@ GameObject* block(GameObject& parent, Vec3 base, Vec3 size, float yaw, Color col
     return g;
 }
 
-GameObject* road(GameObject& parent, Vec3 centre, float yaw, float length, float width) {
+RoadVerge roadVerge(Vec3 centre, float yaw, float length, float width, float top, const GroundHeight& ground) {
+    // No steeper than 1 in 3, at least this wide, and tucked a little under the ground at its
+    // foot so no sliver of sky shows between the two where the ground curves.
+    constexpr float kRun = 3.f, kMinWidth = 0.8f, kTuck = 0.04f, kStep = 2.f;
+    const Quat turn = Quat::euler(0, yaw, 0);
+    auto groundAt = [&](Vec2 local) {
+        const Vec3 w = centre + turn * Vec3{local.x, 0, local.y};
+        return ground(w.x, w.z) - centre.y;
+    };
+    // Around the strip's edge (its corners swept in a quarter circle each): the point on the
+    // edge and the way out from it.
+    const float hw = width * 0.5f, hl = length * 0.5f;
+    std::vector<std::pair<Vec2, Vec2>> ring;
+    std::vector<size_t> sideStart;
+    auto side = [&](Vec2 from, Vec2 to, Vec2 out) {
+        sideStart.push_back(ring.size());
+        const float len = (to - from).length();
+        const int n = std::max(1, static_cast<int>(std::ceil(len / kStep)));
+        for (int i = 0; i < n; ++i) ring.push_back({from + (to - from) * (static_cast<float>(i) / n), out});
+        constexpr int kArc = 3;  // then the corner at `to`, from `out` to the next side's way out
+        const Vec2 next{out.y, -out.x};
+        for (int i = 0; i < kArc; ++i) {
+            const float a = 1.5707964f * static_cast<float>(i) / kArc;
+            ring.push_back({to, out * std::cos(a) + next * std::sin(a)});
+        }
+    };
+    side({-hw, -hl}, {-hw, hl}, {-1, 0});
+    side({-hw, hl}, {hw, hl}, {0, 1});
+    side({hw, hl}, {hw, -hl}, {1, 0});
+    side({hw, -hl}, {-hw, -hl}, {0, -1});
+
+    RoadVerge verge;
+    verge.mesh = std::make_shared<Mesh>();
+    Mesh* m = verge.mesh.get();
+    for (const auto& [edge, out] : ring) {
+        float w = kMinWidth;
+        float foot = groundAt(edge + out * w);
+        for (int i = 0; i < 3 && (top - foot) * kRun > w; ++i) {  // wider where the ground is lower
+            w = (top - foot) * kRun;
+            foot = groundAt(edge + out * w);
+        }
+        const Vec2 far = edge + out * w;
+        m->positions.push_back({edge.x, top, edge.y});
+        m->positions.push_back({far.x, std::min(foot - kTuck, top), far.y});
+        // The dusty outer band of the asphalt's own texture.
+        m->uvs.push_back({0.01f, (edge.y + hl) / length});
+        m->uvs.push_back({0.01f, (far.y + hl) / length});
+    }
+    const auto n = static_cast<uint32_t>(ring.size());
+    auto facingUp = [&](uint32_t a, uint32_t b, uint32_t c) {
+        const Vec3 &p = m->positions[a], &q = m->positions[b], &r = m->positions[c];
+        if (cross(q - p, r - p).y < 0) std::swap(b, c);
+        m->indices.insert(m->indices.end(), {a, b, c});
+    };
+    for (uint32_t i = 0; i < n; ++i) {
+        if (std::find(sideStart.begin(), sideStart.end(), i) != sideStart.end())
+            verge.sideTriangles.push_back(m->indices.size() / 3);
+        const uint32_t a = 2 * i, b = a + 1, c = 2 * ((i + 1) % n), d = c + 1;
+        if (ring[i].first != ring[(i + 1) % n].first) facingUp(a, b, c);  // none on a corner's point
+        facingUp(b, d, c);
+    }
+    m->recalculateNormals();
+    m->name = "road_verge";
+    m->markChanged();
+    verge.sideTriangles.push_back(m->indices.size() / 3);
+    return verge;
+}
+
+GameObject* road(GameObject& parent, Vec3 centre, float yaw, float length, float width, const GroundHeight& ground) {
     GameObject* g = parent.engine().createObject("Road", &parent);
     g->setTag("scene");
     std::shared_ptr<Mesh> mesh = game::roadMesh(width, length);
@@ -134,6 +205,27 @@ GameObject* road(GameObject& parent, Vec3 centre, float yaw, float length, float
     auto* slab = g->addComponent<BoxCollider>();
     slab->setSize({width, kSlab, length});
     slab->setCenter({0, top - kSlab * 0.5f, 0});
+    // The verge around it: drawn by a child, solid on the road itself (what stands on it stands
+    // on the road), one collider a side so each spans only its own strip of ground.
+    if (ground) {
+        const RoadVerge verge = roadVerge(centre, yaw, length, width, top, ground);
+        GameObject* v = parent.engine().createObject("Verge", g);
+        v->setTag("scene");
+        v->addComponent<MeshFilter>(verge.mesh);
+        v->addComponent<MeshRenderer>(game::roadMaterial())->castShadows = false;
+        const Mesh& m = *verge.mesh;
+        for (size_t k = 0; k + 1 < verge.sideTriangles.size(); ++k) {
+            std::vector<Vec3> points;
+            std::vector<uint32_t> indices;
+            std::map<uint32_t, uint32_t> own;  // the mesh's vertex -> this side's
+            for (size_t i = verge.sideTriangles[k] * 3; i < verge.sideTriangles[k + 1] * 3; ++i) {
+                auto [at, added] = own.try_emplace(m.indices[i], static_cast<uint32_t>(points.size()));
+                if (added) points.push_back(m.positions[m.indices[i]]);
+                indices.push_back(at->second);
+            }
+            g->addComponent<MeshCollider>(std::move(points), std::move(indices));
+        }
+    }
     return g;
 }
 
