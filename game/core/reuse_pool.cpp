@@ -110,6 +110,13 @@ void ReusePool::reserve(std::string_view name, size_t count, const void* key) {
     }
 }
 
+void ReusePool::readyAhead(GameObject& held) {
+    for (size_t i = 0; i < held.components().size(); ++i)
+        if (auto* r = dynamic_cast<ReadyAhead*>(held.components()[i].get())) r->makeReady();
+    for (int i = 0; i < held.childCount(); ++i)
+        if (GameObject* c = held.child(i); c->activeSelf()) readyAhead(*c);
+}
+
 void ReusePool::release(GameObject* obj, float delay) {
     if (!obj) return;
     Engine& engine = obj->engine();

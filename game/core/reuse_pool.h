@@ -44,6 +44,31 @@ public:
     virtual void rest() {}
 };
 
+/// A component that makes, at its first run, what it will later take from the pool (a soldier's
+/// dead bodies). An object held back inactive (an enemy waiting for its wave) can have this
+/// done while the mission loads instead, with ReusePool::readyAhead, so that its first run
+/// makes nothing. Only for what draws none of the game's random numbers while it is made:
+/// particle systems take their seeds from them, so effects made ahead would move those draws
+/// from the wave to the load and re-roll everything after in a seeded game (which is why hit
+/// zones and wrecks still make their effects at their first run).
+class ReadyAhead {
+public:
+    virtual ~ReadyAhead() = default;
+    /// Makes its share of the pool's objects, once: a second call does nothing.
+    void makeReady() {
+        if (ready_) return;
+        ready_ = true;
+        reserveAhead();
+    }
+
+protected:
+    /// What makeReady does the first time.
+    virtual void reserveAhead() = 0;
+
+private:
+    bool ready_ = false;
+};
+
 class ReusePool : public EngineSystem {
 public:
     /// The engine's pool, added the first time it is asked for.
@@ -59,6 +84,10 @@ public:
     /// that first needs it. The new instances are parked at once (their Reusable components
     /// rest() before their first run), with room made for their particles.
     void reserve(std::string_view name, size_t count, const void* key = nullptr);
+    /// makeReady() on the ReadyAhead components of held and of its descendants, skipping the
+    /// children switched off themselves (as its activation would reach them). Run it after
+    /// GameObject::awakeAhead, which gives them the fields their creation step sets.
+    static void readyAhead(GameObject& held);
     /// Instances of template name (and key) the pool holds, handed out or resting.
     size_t count(std::string_view name, const void* key = nullptr) const;
     /// Retires obj after delay seconds of game time (0: at the end of this frame).

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "game/core/canvas_popup.h"
 #include "game/core/game_manager.h"
+#include "game/core/reuse_pool.h"
 #include "game/core/ui_manager.h"
 
 namespace mk {
@@ -31,7 +32,10 @@ void WaveHandler::check(int n, float wait, const std::vector<Ref<GameObject>>& g
 
 void WaveHandler::prepare(const std::vector<Ref<GameObject>>& group) {
     for (const auto& r : group)
-        if (GameObject* g = r.get(); g && !g->activeInHierarchy()) g->awakeAhead();
+        if (GameObject* g = r.get(); g && !g->activeInHierarchy()) {
+            g->awakeAhead();
+            ReusePool::readyAhead(*g);  // its dead bodies, hit effects, wreck
+        }
 }
 
 void WaveHandler::start() {

@@ -22,16 +22,9 @@ constexpr float kBodyRemoval = 5.f;
 constexpr size_t kBodiesReady = 6;
 }  // namespace
 
-void DamageManager::awake() {
-    if (!gameObject().activeInHierarchy()) reserveBodies();  // woken ahead, still held back
-}
+void DamageManager::start() { makeReady(); }
 
-void DamageManager::start() {
-    if (!bodiesReady_) reserveBodies();
-}
-
-void DamageManager::reserveBodies() {
-    bodiesReady_ = true;
+void DamageManager::reserveAhead() {
     ReusePool& pool = ReusePool::of(gameObject().engine());
     for (const TemplateRef& b : deadbody)
         if (!b.empty()) pool.reserve(b.name, std::min(pool.count(b.name) + 1, kBodiesReady));

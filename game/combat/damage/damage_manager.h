@@ -17,13 +17,14 @@
 #include "engine/core/math.h"
 #include "engine/data/field_codec.h"
 #include "game/combat/bullet/bullet_links.h"
+#include "game/core/reuse_pool.h"
 
 namespace mk {
 
 class EnemyTally;
 class Transform;
 
-class DamageManager : public Component, public BulletDamageReceiver {
+class DamageManager : public Component, public BulletDamageReceiver, public ReadyAhead {
 public:
     std::string_view typeName() const override { return "DamageManager"; }
 
@@ -53,11 +54,8 @@ public:
     /// The ragdoll the death placed (nullptr after its removal or without a dead body).
     GameObject* lastDeadBody() const;
 
-    /// Has the mission's dead bodies made while it loads (a few of each kind, see ReusePool):
-    /// at its first run, or at its creation step when that runs ahead of its activation (a
-    /// soldier held back for a later wave, GameObject::awakeAhead), so that the wave's start
-    /// builds none.
-    void awake() override;
+    /// Has the mission's dead bodies made while it loads (a few of each kind, see ReusePool),
+    /// at its first run unless that was done ahead (ReadyAhead).
     void start() override;
 
     /// A soldier whose health was set to 0 or less without a hit dies with a random body.
@@ -77,8 +75,7 @@ private:
     void alertOthers();
 
     bool dead_ = false;
-    bool bodiesReady_ = false;  // its share of dead bodies was reserved
-    void reserveBodies();
+    void reserveAhead() override;
     Ref<GameObject> lastBody_;
 };
 

@@ -7,6 +7,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/canvas_group.h"
 #include "game/assets/soldier_model.h"
 #include "game/combat/damage/damage_manager.h"
+#include "game/combat/damage/player_damage_manager.h"
 #include "game/combat/enemies/enemy.h"
 #include "game/combat/enemies/enemy_model.h"
 #include "game/core/reuse_pool.h"
@@ -27,7 +29,7 @@
 namespace mk::test {
 namespace {
 
-constexpr int kMission = 23;  // five soldiers a wave: shooters, hiders at posts, a rocket man
+constexpr int kBannerMission = 23;
 constexpr float kDt = 1.f / 30.f;
 
 // Releases a list of soldiers after a delay counted from its first run, as the wave handler
@@ -89,12 +91,12 @@ Look lookOf(GameObject& s) {
     return l;
 }
 
-class WaveStarts : public ::testing::Test {
+class WaveStarts : public ::testing::TestWithParam<int> {
 protected:
     void TearDown() override { Log::resetEcho(); }
 
     // The mission loaded but not yet run: the level and its wave handler have had no first run.
-    static WaveHandler* load(Engine& engine) {
+    static WaveHandler* load(Engine& engine, int kMission) {
         setUpQuietGame(engine);
         engine.random().seed(99);
         std::string why;
@@ -108,101 +110,133 @@ protected:
     }
 };
 
-TEST_F(WaveStarts, HeldBackSoldiersAreBuiltAtLoadAndStartFreshAsSoldiersWokenAtTheirRelease) {
-    Engine ahead, plain;
-    WaveHandler* w = load(ahead);
-    WaveHandler* p = load(plain);
-    ASSERT_TRUE(w && p);
-    ASSERT_EQ(w->EnemiesGroup1.size(), 5u);
-    // In the second run the handler keeps no first group: the same soldiers come at the same
-    // moment through a release that wakes them only then.
-    auto* plainRelease = p->gameObject().addComponent<PlainRelease>();
-    plainRelease->wait = p->WaitTimeGroup1;
-    plainRelease->group = std::move(p->EnemiesGroup1);
-    p->EnemiesGroup1.clear();
-    std::vector<GameObject*> wave, plainWave;
-    std::vector<Vec3> placed;
-    for (size_t i = 0; i < w->EnemiesGroup1.size(); ++i) {
-        wave.push_back(w->EnemiesGroup1[i].get());
-        plainWave.push_back(plainRelease->group[i].get());
-        ASSERT_TRUE(wave.back() && plainWave.back());
-        placed.push_back(wave.back()->transform().position());
-    }
-    runAt30Hz(ahead, 0.5f);
-    runAt30Hz(plain, 0.5f);
-
-    // Loaded: the bodies are built, the dead bodies ready, and nothing of them is live.
-    ReusePool& pool = ReusePool::of(ahead);
-    std::vector<std::string> kinds;
-    for (GameObject* s : wave)
-        for (const TemplateRef& t : s->getComponent<DamageManager>()->deadbody) kinds.push_back(t.name);
-    auto bodies = [&](Engine& e) {
-        std::vector<size_t> n;
-        for (const std::string& k : kinds) n.push_back(ReusePool::of(e).count(k));
-        return n;
-    };
-    const std::vector<size_t> ready = bodies(ahead);
-    const int enemiesTagged = Spawner1::countEnemies(ahead);
-    for (GameObject* s : wave) {
-        SCOPED_TRACE(s->name());
-        EXPECT_FALSE(s->activeInHierarchy());
-        ASSERT_TRUE(s->getComponent<EnemyModel>() && s->getComponent<EnemyModel>()->built());
-        EXPECT_TRUE(s->find(game::bonePath("Head"))) << "the body is built ahead";
-        EXPECT_FALSE(s->getComponent<Enemy>()->started());
-        EXPECT_FALSE(s->getComponent<DamageManager>()->isActiveAndEnabled());
-    }
-    for (GameObject* s : plainWave) EXPECT_FALSE(s->find(game::bonePath("Head"))) << "no body before its release";
-
-    // Up to the frame before the release nothing moves, and the release frame and the next
-    // build nothing: no object, no pooled body, no banner.
-    const double releaseAt = w->WaitTimeGroup1;
-    while (ahead.time().time + kDt < releaseAt - 1e-6) {
-        ahead.frame(kDt);
-        plain.frame(kDt);
-    }
-    for (size_t i = 0; i < wave.size(); ++i) EXPECT_EQ(wave[i]->transform().position(), placed[i]);
-    EXPECT_EQ(Spawner1::countEnemies(ahead), enemiesTagged) << "a held-back soldier counts for nobody";
-    const size_t objects = ahead.objectCount(), built = pool.built();
-    int frames = 0;
-    while (!wave.front()->activeSelf() && frames++ < 10) {
-        ahead.frame(kDt);
-        plain.frame(kDt);
-    }
-    ahead.frame(kDt);
-    plain.frame(kDt);
-    ASSERT_TRUE(wave.front()->activeInHierarchy());
-    EXPECT_EQ(ahead.objectCount(), objects) << "the wave's start built objects";
-    EXPECT_EQ(pool.built(), built);
-    EXPECT_EQ(bodies(ahead), ready) << "the wave's dead bodies were made at load";
-    EXPECT_EQ(bodies(plain), ready) << "as many as soldiers woken at their release make";
-
-    // Released: each starts fresh, from his own place, and over the next seconds stands, turns,
-    // poses and fights as the soldier woken at his release does.
-    for (size_t i = 0; i < wave.size(); ++i) {
-        SCOPED_TRACE(wave[i]->name());
-        EXPECT_TRUE(wave[i]->getComponent<Enemy>()->started());
-        EXPECT_EQ(wave[i]->getComponent<Enemy>()->initialPosition, placed[i]);
-        EXPECT_EQ(wave[i]->getComponent<DamageManager>()->hp, 100);
-    }
-    for (int step = 0; step < 8; ++step) {
-        for (size_t i = 0; i < wave.size(); ++i) {
-            SCOPED_TRACE(wave[i]->name() + " after " + std::to_string(step * 0.5) + " s");
-            const Look a = lookOf(*wave[i]), b = lookOf(*plainWave[i]);
-            EXPECT_NEAR(distance(a.at, b.at), 0.f, 1e-4f);
-            EXPECT_NEAR(distance(a.head, b.head), 0.f, 1e-4f);
-            EXPECT_NEAR(distance(a.hand, b.hand), 0.f, 1e-4f);
-            EXPECT_EQ(a.hp, b.hp);
-            EXPECT_EQ(a.dead, b.dead);
-            EXPECT_EQ(a.state, b.state);
-        }
-        runAt30Hz(ahead, 0.5f);
-        runAt30Hz(plain, 0.5f);
-    }
+int objectsIn(const GameObject& g) {
+    int n = 1;
+    for (int i = 0; i < g.childCount(); ++i) n += objectsIn(*g.child(i));
+    return n;
 }
+
+// What a player and the game see of a mission up to 4 s after its first wave: each soldier of
+// the wave every 0.5 s from his release, the next random number and the enemy fire's toll.
+struct Seen {
+    std::vector<Look> looks;
+    uint64_t nextRandom = 0;
+    int playerHits = -1;
+    float health = -1;
+};
+
+// One engine at a time: the game's singletons (the player, the manager) are per process.
+class WaveRuns : public WaveStarts {
+protected:
+    // Plays the mission with its first wave released by the handler, woken ahead, or (plain)
+    // by a release that wakes the same soldiers only then, as a wave start used to. The checks
+    // of what is built when run in the first case.
+    void play(bool ahead, Seen& out) {
+        Engine engine;
+        WaveHandler* w = load(engine, GetParam());
+        ASSERT_TRUE(w);
+        std::vector<GameObject*> wave;
+        std::vector<Vec3> placed;
+        for (auto& r : w->EnemiesGroup1) {
+            ASSERT_TRUE(r);
+            wave.push_back(r.get());
+            placed.push_back(r->transform().position());
+        }
+        ASSERT_GE(wave.size(), 3u);
+        if (!ahead) {
+            auto* plain = w->gameObject().addComponent<PlainRelease>();
+            plain->wait = w->WaitTimeGroup1;
+            plain->group = std::move(w->EnemiesGroup1);
+            w->EnemiesGroup1.clear();
+        }
+        runAt30Hz(engine, 0.5f);
+
+        // Loaded: the bodies are built, the dead bodies ready, and nothing of them is live.
+        std::vector<std::string> kinds;
+        for (GameObject* s : wave)
+            for (const TemplateRef& t : s->getComponent<DamageManager>()->deadbody) kinds.push_back(t.name);
+        auto bodies = [&] {
+            std::vector<size_t> n;
+            for (const std::string& k : kinds) n.push_back(ReusePool::of(engine).count(k));
+            return n;
+        };
+        const int enemiesTagged = Spawner1::countEnemies(engine);
+        for (GameObject* s : wave) {
+            SCOPED_TRACE(s->name());
+            EXPECT_FALSE(s->activeInHierarchy());
+            EXPECT_EQ(s->getComponent<EnemyModel>()->built(), ahead);
+            EXPECT_EQ(s->find(game::bonePath("Head")) != nullptr, ahead) << "the body is built ahead";
+            EXPECT_FALSE(s->getComponent<Enemy>()->started());
+            EXPECT_FALSE(s->getComponent<DamageManager>()->isActiveAndEnabled());
+        }
+
+        // Up to the frame before the release nothing moves; the release builds no body.
+        while (engine.time().time + kDt < w->WaitTimeGroup1 - 1e-6) engine.frame(kDt);
+        for (size_t i = 0; i < wave.size(); ++i) EXPECT_EQ(wave[i]->transform().position(), placed[i]);
+        EXPECT_EQ(Spawner1::countEnemies(engine), enemiesTagged) << "a held-back soldier counts for nobody";
+        std::vector<int> parts;
+        for (GameObject* s : wave) parts.push_back(objectsIn(*s));
+        const std::vector<size_t> ready = bodies();
+        for (int frames = 0; !wave.front()->activeSelf() && frames < 10; ++frames) engine.frame(kDt);
+        engine.frame(kDt);
+        ASSERT_TRUE(wave.front()->activeInHierarchy());
+        if (ahead) {
+            for (size_t i = 0; i < wave.size(); ++i) EXPECT_EQ(objectsIn(*wave[i]), parts[i]) << wave[i]->name();
+            EXPECT_EQ(bodies(), ready) << "the wave's dead bodies were made at load";
+        }
+
+        // Released: each starts fresh, from his own place.
+        for (size_t i = 0; i < wave.size(); ++i) {
+            SCOPED_TRACE(wave[i]->name());
+            EXPECT_TRUE(wave[i]->getComponent<Enemy>()->started());
+            EXPECT_EQ(wave[i]->getComponent<Enemy>()->initialPosition, placed[i]);
+            EXPECT_EQ(wave[i]->getComponent<DamageManager>()->hp, 100);
+        }
+        for (int step = 0; step < 8; ++step) {
+            for (GameObject* s : wave) out.looks.push_back(lookOf(*s));
+            runAt30Hz(engine, 0.5f);
+        }
+        out.nextRandom = Random(engine.random()).next();
+        if (auto* d = engine.findObjectOfType<PlayerDamageManager>()) out.playerHits = d->hits(), out.health = d->health();
+    }
+};
+
+// Missions 15 (three soldiers a wave) and 23 (five a wave: shooters, hiders at posts, a
+// rocket man). Over the 4 s after their release they stand, turn, pose and fight as the
+// soldiers woken at their release do, and nothing made ahead drew the game's random numbers,
+// so every shot's spread after the wave is the same.
+TEST_P(WaveRuns, HeldBackSoldiersAreBuiltAtLoadAndStartFreshAsSoldiersWokenAtTheirRelease) {
+    Seen ahead, plain;
+    {
+        SCOPED_TRACE("woken ahead");
+        play(true, ahead);
+    }
+    {
+        SCOPED_TRACE("woken at the release");
+        play(false, plain);
+    }
+    ASSERT_EQ(ahead.looks.size(), plain.looks.size());
+    for (size_t i = 0; i < ahead.looks.size(); ++i) {
+        SCOPED_TRACE("sample " + std::to_string(i));
+        const Look& a = ahead.looks[i];
+        const Look& b = plain.looks[i];
+        EXPECT_NEAR(distance(a.at, b.at), 0.f, 1e-4f);
+        EXPECT_NEAR(distance(a.head, b.head), 0.f, 1e-4f);
+        EXPECT_NEAR(distance(a.hand, b.hand), 0.f, 1e-4f);
+        EXPECT_EQ(a.hp, b.hp);
+        EXPECT_EQ(a.dead, b.dead);
+        EXPECT_EQ(a.state, b.state);
+    }
+    EXPECT_EQ(ahead.nextRandom, plain.nextRandom);
+    EXPECT_EQ(ahead.playerHits, plain.playerHits) << "the enemy fire hits the player as often";
+    EXPECT_EQ(ahead.health, plain.health);
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, WaveRuns, ::testing::Values(15, 23));
 
 TEST_F(WaveStarts, ABannerShownAgainFromThePoolPopsFadesAndGoesAsANewOne) {
     Engine engine;
-    WaveHandler* w = load(engine);
+    WaveHandler* w = load(engine, kBannerMission);
     ASSERT_TRUE(w);
     runAt30Hz(engine, 3.5f);  // banner 1 of the mission's start has come and gone
     GameObject* canvas = engine.findWithTag("Canvas");
