@@ -27,6 +27,7 @@ Animation::Animation(const Animation& o)
 
 void Animation::addClip(ClipPtr clip, std::string name) {
     if (!clip) return;
+    ++requests_;
     if (name.empty()) name = clip->name();
     removeClip(name);
     auto s = std::make_unique<AnimationState>();
@@ -41,6 +42,7 @@ void Animation::removeClip(std::string_view name) {
     auto it = std::find_if(states_.begin(), states_.end(),
                            [&](auto& s) { return s->name_ == name; });
     if (it == states_.end()) return;
+    ++requests_;
     states_.erase(it);
     // Bindings point at clips; rebuild them all rather than track which one went.
     blender_.clear();
@@ -83,6 +85,7 @@ bool Animation::play(std::string_view name, PlayMode) {
         reportUnknown("play", name);
         return false;
     }
+    ++requests_;
     for (auto& s : states_)
         if (s.get() != target) stopState(*s);
     if (!target->enabled || target->ended_) target->time = 0;
@@ -104,6 +107,7 @@ void Animation::crossFade(std::string_view name, float fadeLength, PlayMode mode
         play(name, mode);
         return;
     }
+    ++requests_;
     // A fixed rate (full weight per fadeLength) so that asking again every frame, as the
     // soldiers do, neither restarts nor slows the fade.
     const float rate = 1.f / fadeLength;
@@ -125,11 +129,15 @@ void Animation::crossFade(std::string_view name, float fadeLength, PlayMode mode
 }
 
 void Animation::stop() {
+    ++requests_;
     for (auto& s : states_) stopState(*s);
 }
 
 void Animation::stop(std::string_view name) {
-    if (AnimationState* s = find(name)) stopState(*s);
+    if (AnimationState* s = find(name)) {
+        ++requests_;
+        stopState(*s);
+    }
 }
 
 bool Animation::isPlaying() const {

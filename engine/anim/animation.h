@@ -89,6 +89,11 @@ public:
     void stop(std::string_view name);
     bool isPlaying() const;
     bool isPlaying(std::string_view name) const;
+    /// Counts the calls that changed which clips play or how (play, crossFade, stop, addClip,
+    /// removeClip). Asking again for a looping or holding clip that is still playing changes
+    /// nothing while this count stands, so a caller that asks every frame may ask only when the
+    /// count moved or it wants another clip. (Writing a state's fields directly is not counted.)
+    uint32_t requestCount() const { return requests_; }
 
     /// The state of a clip, or nullptr. Pointers stay valid until the clip is removed.
     AnimationState* state(std::string_view name);
@@ -131,6 +136,7 @@ private:
     std::vector<std::unique_ptr<AnimationState>> states_;
     std::string defaultClip_;
     PoseBlender blender_;
+    uint32_t requests_ = 0;
     bool visible_ = true;
     bool blenderReady_ = false;
 };

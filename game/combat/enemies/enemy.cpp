@@ -53,7 +53,24 @@ bool Enemy::arrivalSwap() {
 void Enemy::crossFade(const std::string& clip) {
     Transform* me = Myself.get();
     if (!me) return;
-    if (Animation* anim = me->gameObject().getComponent<Animation>()) anim->crossFade(clip, kFade);
+    AskedClip& a = asked_;
+    Animation* anim = a.of == me ? a.anim.get() : nullptr;
+    if (!anim) {
+        a = AskedClip{};
+        anim = me->gameObject().getComponent<Animation>();
+        if (!anim) return;
+        a.anim = Ref<Animation>(anim);
+        a.of = me;
+    }
+    // The same looping clip, still playing, and nothing asked of the Animation since: asking
+    // again would change nothing (a clip played once is asked again, which restarts it).
+    if (a.state && a.requests == anim->requestCount() && a.name == clip && a.state->enabled &&
+        a.state->wrapMode != WrapMode::Once)
+        return;
+    anim->crossFade(clip, kFade);
+    a.state = anim->state(clip);
+    a.name = clip;
+    a.requests = anim->requestCount();
 }
 
 void Enemy::setWeapon(bool on) {

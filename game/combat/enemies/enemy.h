@@ -31,6 +31,7 @@ namespace mk {
 
 class CharacterController;
 class Animation;
+class AnimationState;
 
 class Enemy : public Component {
 public:
@@ -74,6 +75,24 @@ private:
     void crossFade(const std::string& clip);
     void setWeapon(bool on);
     bool arrivalSwap();
+    // The clip asked for last, and of which Animation: a soldier wants its clip every frame, but
+    // asking again changes nothing while that Animation's request count stands and the clip
+    // loops and still plays, so it is asked only then (a copy starts afresh).
+    struct AskedClip {
+        AskedClip() = default;
+        AskedClip(const AskedClip&) {}
+        AskedClip& operator=(const AskedClip&) {
+            *this = AskedClip{};
+            return *this;
+        }
+        AskedClip& operator=(AskedClip&&) = default;
+        Ref<Animation> anim;
+        const Transform* of = nullptr;   // the Myself it was found on
+        AnimationState* state = nullptr;
+        std::string name;
+        uint32_t requests = 0;           // the count right after asking
+    };
+    AskedClip asked_;
     // The probe's scratch buffer, made at the first probe (kept behind a pointer so this
     // header needs no physics types).
     std::shared_ptr<std::vector<RaycastHit>> groundHits_;

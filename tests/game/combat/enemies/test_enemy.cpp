@@ -97,6 +97,48 @@ TEST_F(EnemyTest, IdleStandsStillAndUnknownStateKeepsItsLastMotion) {
     EXPECT_EQ(e->targetPosition.z, 30.f) << "no arrival test either";
 }
 
+// A soldier asks for its clip every frame but reaches its Animation only when that could
+// change something: after other code asked for another clip, and each time a clip played
+// once has ended.
+TEST_F(EnemyTest, TheStateClipComesBackAfterOtherRequestsAndAOnceClipRestarts) {
+    struct Case {
+        const char* what;
+        void (*meddle)(Animation&);
+    };
+    const Case cases[] = {
+        {"another clip cross-faded in", [](Animation& a) { a.crossFade("Walk", 0.3f); }},
+        {"another clip played", [](Animation& a) { a.play("Walk"); }},
+        {"everything stopped", [](Animation& a) { a.stop(); }},
+        {"its own clip stopped", [](Animation& a) { a.stop("Idle"); }},
+    };
+    for (const Case& c : cases) {
+        Enemy* e = soldier({0, 0, 0}, {0, 0, 30}, 1);
+        auto* anim = e->gameObject().getComponent<Animation>();
+        run(1.f);
+        c.meddle(*anim);
+        run(0.5f);  // longer than one fade, shorter than a fade out and in again
+        EXPECT_EQ(dominantClip(*anim), "Idle") << c.what;
+        EXPECT_EQ(anim->state("Idle")->weight, 1.f) << c.what;
+        EXPECT_FALSE(anim->state("Walk")->enabled) << c.what;
+        engine.destroy(&e->gameObject());
+        frame();
+    }
+    Enemy* e = soldier({0, 0, 0}, {0, 0, 30}, 1);
+    auto* anim = e->gameObject().getComponent<Animation>();
+    AnimationState* idle = anim->state("Idle");
+    idle->wrapMode = WrapMode::Once;
+    const float len = idle->length();
+    float lowest = 1.f;
+    bool restarted = false;
+    for (int i = 0; i < static_cast<int>((len + 1.f) / kDt); ++i) {
+        frame();
+        if (i > 30) lowest = std::fmin(lowest, idle->enabled ? idle->weight : 0.f);
+        restarted = restarted || (i * kDt > len && idle->time < 0.5f);
+    }
+    EXPECT_TRUE(restarted) << "asked again at its end, the clip starts over";
+    EXPECT_EQ(lowest, 1.f) << "and it starts over at full weight, never stopped in between";
+}
+
 TEST_F(EnemyTest, HideAndShootGlidesInThenFiresAndKeepsFiringAfterTheAlert) {
     GameObject* player = engine.createObject("PlayerPost");
     player->transform().setPosition({-20, 10, 0});
