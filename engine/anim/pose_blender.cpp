@@ -75,9 +75,8 @@ void PoseBlender::check() {
 
 void PoseBlender::begin() {
     check();
-    // The bones arrive while the clips are sampled.
-    for (const Transform* t : bones_)
-        if (t) t->prefetchAll();
+    // The bones (and what hangs below them) arrive while the clips are sampled.
+    warm(1);
     tSums.assign(bones_.size(), Sum{});
 }
 
@@ -112,31 +111,42 @@ void PoseBlender::add(int binding, float clipTime, float weight) {
 
 void PoseBlender::apply() {
     const size_t n = std::min(tSums.size(), bones_.size());
+    bool posed = false;
     for (size_t i = 0; i < n; ++i) {
         const Sum& b = tSums[i];
         Transform* t = bones_[i];
-        if (!t) continue;
-        if (b.wPos > 0 && b.wRot > 0)
-            t->setLocalPositionAndRotation(b.pos / b.wPos, b.rot.normalized());
-        else if (b.wPos > 0)
-            t->setLocalPosition(b.pos / b.wPos);
-        else if (b.wRot > 0)
-            t->setLocalRotation(b.rot.normalized());
-        if (b.wScale > 0) t->setLocalScale(b.scale / b.wScale);
+        if (!t || (b.wPos <= 0 && b.wRot <= 0 && b.wScale <= 0)) continue;
+        const Vec3 pos = b.wPos > 0 ? b.pos / b.wPos : Vec3{};
+        const Quat rot = b.wRot > 0 ? b.rot.normalized() : Quat{};
+        const Vec3 scl = b.wScale > 0 ? b.scale / b.wScale : Vec3{};
+        t->poseLocal(b.wPos > 0 ? &pos : nullptr, b.wRot > 0 ? &rot : nullptr,
+                     b.wScale > 0 ? &scl : nullptr);
+        posed = true;
     }
-    // World matrices now, while the bones are in the cache: what reads them later (the hit
-    // zones' physics, the renderer) then finds them made.
+    if (!posed) return;
+    // One walk down the tree makes every world matrix below the root that the pose changed,
+    // while the bones are in the cache: the hit zones' physics and the renderer then find them
+    // made. The transforms it passes are asked for ahead next frame.
+    passed_.clear();
+    if (Transform* root = root_.get()) root->refreshBelow(&passed_);
     for (size_t i = 0; i < n; ++i)
-        if (Transform* t = bones_[i]; t && (tSums[i].wPos > 0 || tSums[i].wRot > 0 || tSums[i].wScale > 0))
-            (void)t->localToWorld();
+        if (Transform* t = bones_[i]) t->finishPose();
 }
 
 void PoseBlender::warm(int stage) const {
     if (stage == 2) {
         __builtin_prefetch(bones_.data());
+        __builtin_prefetch(passed_.data());
     } else if (stage == 1) {
-        for (const Transform* t : bones_)
-            if (t) t->prefetchAll();
+        // What the last pose's walk passed: only asked for, never read, so a transform
+        // destroyed since costs nothing.
+        if (!passed_.empty())
+            for (const Transform* t : passed_)
+                for (size_t at = 0; at < sizeof(Transform); at += 64)
+                    __builtin_prefetch(reinterpret_cast<const char*>(t) + at, 1);
+        else
+            for (const Transform* t : bones_)
+                if (t) t->prefetchAll();
     }
 }
 

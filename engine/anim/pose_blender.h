@@ -31,6 +31,7 @@ public:
     /// Drops every binding and bone (binding indices handed out before are void).
     void clear() {
         bones_.clear();
+        passed_.clear();
         links_.clear();
         bindings_.clear();
     }
@@ -69,6 +70,9 @@ private:
     std::vector<Transform*> bones_;
     std::vector<Link> links_;
     std::vector<Binding> bindings_;
+    // Every transform the last pose's walk passed (the bones and what hangs below them), for
+    // prefetching only: it may hold transforms destroyed since.
+    std::vector<const Transform*> passed_;
     uint64_t checkedAt_ = 0;    // Object::deathCount() when the bones were last checked
 };
 

@@ -31,21 +31,63 @@ void Transform::unlink() {
     up_ = prevSibling_ = nextSibling_ = nullptr;
 }
 
-void Transform::updateCache() const {
-    if (!dirty_) return;
+void Transform::compose(const Transform* up) const {
     Mat4 local = Mat4::trs(localPos_, localRot_, localScale_);
-    if (const Transform* up = up_) {
-        const Transform& pt = *up;
-        pt.updateCache();
-        world_ = pt.world_ * local;
-        worldRot_ = (pt.worldRot_ * localRot_).normalized();
-        worldScale_ = scale(pt.worldScale_, localScale_);
+    if (up) {
+        world_ = up->world_ * local;
+        worldRot_ = (up->worldRot_ * localRot_).normalized();
+        worldScale_ = scale(up->worldScale_, localScale_);
     } else {
         world_ = local;
         worldRot_ = localRot_;
         worldScale_ = localScale_;
     }
     dirty_ = false;
+}
+
+void Transform::updateCache() const {
+    if (!dirty_) return;
+    if (up_) up_->updateCache();
+    compose(up_);
+}
+
+void Transform::poseLocal(const Vec3* position, const Quat* rotation, const Vec3* scale) {
+    bool moved = false;
+    if (position && *position != localPos_) {
+        localPos_ = *position;
+        moved = true;
+    }
+    if (rotation) {
+        const Quat local = rotation->normalized();
+        if (local != localRot_) {
+            localRot_ = local;
+            moved = true;
+        }
+    }
+    if (scale && *scale != localScale_) {
+        localScale_ = *scale;
+        moved = true;
+    }
+    if (!moved || dirty_) return;
+    dirty_ = true;
+    if (watcher_) watcher_->transformMoved(*this);
+}
+
+void Transform::refreshBelow(std::vector<const Transform*>* passed) {
+    const bool changed = dirty_;
+    updateCache();
+    if (passed) passed->push_back(this);
+    for (Transform* c = firstChild_; c; c = c->nextSibling_) c->refreshFrom(changed, passed);
+}
+
+void Transform::refreshFrom(bool parentChanged, std::vector<const Transform*>* passed) {
+    const bool changed = parentChanged || dirty_;
+    if (changed) {
+        if (!dirty_ && watcher_) watcher_->transformMoved(*this);
+        compose(up_);
+    }
+    if (passed) passed->push_back(this);
+    for (Transform* c = firstChild_; c; c = c->nextSibling_) c->refreshFrom(changed, passed);
 }
 
 void Transform::setLocalPosition(Vec3 p) {

@@ -7,6 +7,7 @@
 /// Hierarchy queries (parent, children) are forwarded to the owning GameObject.
 
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -109,6 +110,24 @@ public:
             __builtin_prefetch(reinterpret_cast<const char*>(this) + at, 1);
     }
 
+    // --- posing many transforms of one tree at once (the animation blender) ---
+    /// Sets the given local values (nullptr: left as they are) like the setters, but marks only
+    /// this transform stale (and tells its watcher), not its descendants. Until refreshBelow()
+    /// has run on an ancestor of every transform set so, the tree must not be read.
+    void poseLocal(const Vec3* position, const Quat* rotation, const Vec3* scale);
+    /// Makes the world placement of this transform and of every stale one below it, parents
+    /// first, in one walk down the child links; a fresh one below a changed parent is made anew
+    /// too and its watcher told, as a change would tell it. Adds each transform it passes to
+    /// `passed` when given (a caller that prefetches them next time).
+    void refreshBelow(std::vector<const Transform*>* passed = nullptr);
+    /// After refreshBelow: a transform posed with poseLocal that the walk did not pass (it was
+    /// moved out from below) marks its descendants stale now.
+    void finishPose() {
+        if (!dirty_) return;
+        dirty_ = false;
+        markDirty();
+    }
+
     /// One watcher per transform (nullptr: none). It hears of the first change after each
     /// read of the world placement, not of every change.
     void setWatcher(TransformWatcher* w) { watcher_ = w; }
@@ -119,6 +138,9 @@ private:
     friend class Engine;
     void markDirty();
     void updateCache() const;
+    /// Makes the world placement from the parent's (fresh) one.
+    void compose(const Transform* up) const;
+    void refreshFrom(bool parentChanged, std::vector<const Transform*>* passed);
     /// Joins the child links of parent (nullptr: a root), leaving any old parent's.
     void linkUnder(Transform* parent);
     void unlink();
@@ -128,8 +150,8 @@ private:
     // matrices never read the objects: kept by GameObject with its own lists (the order of
     // the child links means nothing).
     Transform* up_ = nullptr;
-    Vec3 localScale_{1, 1, 1};
-    // What a local change and the dirty walk over the children touch, on one cache line.
+    // What a local change and the dirty walk over the children touch, on one cache line; the
+    // world values and the local scale (read only when making them) on the next two.
     alignas(64) Transform* firstChild_ = nullptr;
     Transform* nextSibling_ = nullptr;
     Transform* prevSibling_ = nullptr;
@@ -140,6 +162,7 @@ private:
     mutable Mat4 world_{};
     mutable Quat worldRot_{};
     mutable Vec3 worldScale_{1, 1, 1};
+    Vec3 localScale_{1, 1, 1};
 };
 
 }  // namespace mk

@@ -132,6 +132,85 @@ TEST(TransformTest, StaleMarksFollowTheHierarchyAsItChanges) {
     EXPECT_EQ(other->transform().parent(), nullptr);
 }
 
+struct CountingWatcher : TransformWatcher {
+    int heard = 0;
+    void transformMoved(Transform&) override { ++heard; }
+};
+
+// A skeleton posed at once (poseLocal, then refreshBelow and finishPose, as the animation
+// blender poses) ends with the same world values, bit for bit, as one posed through the setters
+// and read every frame, and its watchers hear the same changes.
+TEST(TransformTest, APoseWrittenAtOnceMatchesTheSettersAndTellsTheWatchersAlike) {
+    Engine engine;
+    // root > a > b > c > w(atched); a > s(ide, watched, never posed); out (another root).
+    struct Tree {
+        GameObject* n[7];
+        CountingWatcher side, deep;
+    };
+    auto build = [](Tree& t) {
+        t.n[0] = GameObject::create("root");
+        t.n[1] = GameObject::create("a", t.n[0]);
+        t.n[2] = GameObject::create("b", t.n[1]);
+        t.n[3] = GameObject::create("c", t.n[2]);
+        t.n[4] = GameObject::create("w", t.n[3]);
+        t.n[5] = GameObject::create("s", t.n[1]);
+        t.n[6] = GameObject::create("out");
+        t.n[4]->transform().setLocalPosition({0, 0.1f, 0.02f});
+        t.n[5]->transform().setLocalPosition({0.3f, 0, 0});
+        t.n[5]->transform().setWatcher(&t.side);
+        t.n[4]->transform().setWatcher(&t.deep);
+        t.n[6]->transform().setPosition({5, 0, 0});
+    };
+    Tree set, posed;
+    build(set);
+    build(posed);
+    auto readAll = [](Tree& t) {
+        for (GameObject* g : t.n) (void)g->transform().localToWorld();
+    };
+    readAll(set);
+    readAll(posed);
+    for (int round = 0; round < 6; ++round) {
+        const float f = static_cast<float>(round);
+        // Round 2 poses nothing below b's parent but moves the root; round 4 poses nothing.
+        const Quat qa = Quat::euler({10 * f, 5, 0}), qb = Quat::euler({0, 20 * f, 3});
+        const Vec3 pb{0, 0.4f + 0.01f * f, 0}, sc{1, 1 + 0.1f * f, 1};
+        if (round == 2) {
+            set.n[0]->transform().setPosition({f, 0, 1});
+            posed.n[0]->transform().setPosition({f, 0, 1});
+        }
+        if (round == 3) {  // c moves out from below the root, then is posed
+            set.n[3]->setParent(set.n[6], false);
+            posed.n[3]->setParent(posed.n[6], false);
+        }
+        if (round != 4) {
+            set.n[1]->transform().setLocalRotation(qa);
+            set.n[2]->transform().setLocalPositionAndRotation(pb, qb);
+            set.n[3]->transform().setLocalScale(sc);
+            Transform* bones[] = {&posed.n[1]->transform(), &posed.n[2]->transform(),
+                                  &posed.n[3]->transform()};
+            bones[0]->poseLocal(nullptr, &qa, nullptr);
+            bones[1]->poseLocal(&pb, &qb, nullptr);
+            bones[2]->poseLocal(nullptr, nullptr, &sc);
+            posed.n[0]->transform().refreshBelow();
+            for (Transform* b : bones) b->finishPose();
+        }
+        for (int i = 0; i < 7; ++i) {
+            const Transform& a = set.n[i]->transform();
+            const Transform& b = posed.n[i]->transform();
+            for (int k = 0; k < 16; ++k)
+                ASSERT_EQ(a.localToWorld().m[k], b.localToWorld().m[k]) << "round " << round << " node " << i;
+            ASSERT_EQ(a.rotation(), b.rotation()) << "round " << round << " node " << i;
+            ASSERT_EQ(a.lossyScale(), b.lossyScale()) << "round " << round << " node " << i;
+        }
+        EXPECT_EQ(set.side.heard, posed.side.heard) << "round " << round;
+        EXPECT_EQ(set.deep.heard, posed.deep.heard) << "round " << round;
+        readAll(set);
+        readAll(posed);
+    }
+    EXPECT_EQ(set.deep.heard, 5) << "the watched bone end hears each round it moved";
+    EXPECT_EQ(set.side.heard, 5) << "the side one hears the rounds its parent moved";
+}
+
 TEST(TransformTest, ProjectionMapsForwardIntoTheDepthRange) {
     Mat4 proj = Mat4::perspective(60.f, 16.f / 9.f, 0.3f, 1000.f);
     Vec3 nearP = proj.projectPoint({0, 0, 0.3f});
