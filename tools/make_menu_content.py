@@ -141,17 +141,22 @@ def write(name, tree):
 
 # --- the top bar: score, coins, play-health ----------------------------------------------------
 def top_bar():
-    def badge(name, icon, x):
-        return obj(name, rect((1, 0.5), (176, 54), (x, 0), pivot=(1, 0.5)), {
+    def badge(name, icon, x, width=176):
+        # The score is stars times seconds left, summed: not a count of stars, so it is named
+        # rather than drawn as one (its badge is wider for the word).
+        mark = (text("Caption", "SCORE", CAPTION, rect((0, 0.5), (96, 54), (12, 0), pivot=(0, 0.5)), color=GOLD,
+                     bold=True, align="MiddleLeft") if icon is None
+                else image("Icon", icon, rect((0, 0.5), (42, 42), (8, 0), pivot=(0, 0.5))))
+        return obj(name, rect((1, 0.5), (width, 54), (x, 0), pivot=(1, 0.5)), {
             "Image": {"sprite": "panel", "type": "Sliced", "color": [1, 1, 1, 0.92], "raycastTarget": False}}, [
-            image("Icon", icon, rect((0, 0.5), (42, 42), (8, 0), pivot=(0, 0.5))),
-            text("Value", "0", BUTTON, rect((1, 0.5), (116, 54), (-14, 0), pivot=(1, 0.5)), bold=True,
+            mark,
+            text("Value", "0", BUTTON, rect((1, 0.5), (width - 60, 54), (-14, 0), pivot=(1, 0.5)), bold=True,
                  align="MiddleRight"),
         ])
 
-    return obj("TopBar", rect((1, 1), (580, 54), (-24, -22), pivot=(1, 1)), {
+    return obj("TopBar", rect((1, 1), (640, 54), (-24, -22), pivot=(1, 1)), {
         "UITopBar": {"score": "Score/Value", "coins": "Coins/Value", "Health": "Health/Value"}}, [
-        badge("Score", "star", -392),
+        badge("Score", None, -392, 236),
         badge("Coins", "coin", -196),
         badge("Health", "health", 0),
     ])
@@ -190,7 +195,7 @@ def main_menu():
                children=[text("Caption", "NEW FROM OUR STUDIO", CAPTION, rect((0.5, 1), (300, 26), (0, -8),
                                                                                pivot=(0.5, 1)), color=GOLD)]),
         {"template": "menus/TopBar", "children": [
-            text("Taps", "{5}", CAPTION, rect((1, 0), (176, 24), (-196, -28), pivot=(1, 0)), color=DIM)]},
+            text("Taps", "", CAPTION, rect((1, 0), (176, 24), (-196, -28), pivot=(1, 0)), color=DIM)]},
         text("Version", "v1.4", CAPTION, rect((0, 0), (200, 28), (24, 16), pivot=(0, 0)), color=DIM,
              align="LowerLeft"),
     ])

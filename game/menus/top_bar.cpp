@@ -53,6 +53,10 @@ void GenerateCoin::update() {
 
 void GenerateCoin::UpdateScore() {
     ++score_;
+    showScore();
+}
+
+void GenerateCoin::showScore() {
     if (Text* t = Score.get()) t->text = "{" + std::to_string(score_) + "}";
 }
 

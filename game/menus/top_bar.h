@@ -7,8 +7,9 @@
 ///
 /// GenerateCoin: every frame in which a pointer goes down it creates the template "coin" under
 /// its own transform, flies it from the pointer to Target in 1 s (exponential ease-in) through
-/// an Actor, and counts the tap in Score as "{6}" (the count starts at 5). A coin removes itself
-/// a moment after it has landed. Main thread only.
+/// an Actor, and counts the tap in Score as "{6}" (the count starts at 5 and shows as "{5}"
+/// from the component's first frame). A coin removes itself a moment after it has landed.
+/// Main thread only.
 
 #include <cstdint>
 
@@ -48,12 +49,15 @@ public:
     Ref<Transform> Target;  ///< where the coins fly (the coin counter)
     Ref<Text> Score;        ///< shows the tap count in braces
 
+    /// Shows the count before the first tap ("{5}"), whatever text the layout gave Score.
+    void start() override { showScore(); }
     void update() override;
-    /// Counts one tap and writes "{n}" into Score.
+    /// Counts one tap and writes the count in braces into Score ("{6}" after the first).
     void UpdateScore();
     int32_t taps() const { return score_; }
 
 private:
+    void showScore();
     int32_t score_ = 5;
 };
 

@@ -124,10 +124,12 @@ TEST_F(Widgets, EachTapFliesOneCoinToTheTargetAndCountsInBraces) {
     GameObject* counter = element("Counter");
     counter->getComponent<RectTransform>()->pin({1, 1}, {40, 40}, {-30, -30});
     auto* score = element("Taps")->addComponent<Text>();
+    score->text = "{n}";  // whatever the layout wrote, the count shows from the first frame
     auto* coins = element("Coins")->addComponent<GenerateCoin>();
     coins->Target = Ref<Transform>(&counter->transform());
     coins->Score = Ref<Text>(score);
     engine.frame(0.05f);
+    EXPECT_EQ(score->text, "{5}");
 
     for (const char* shown : {"{6}", "{7}", "{8}"}) {
         input->events = [](Input& in) {

@@ -127,10 +127,16 @@ TEST_F(MenuScene, TheTopBarShowsTheStoredScoreCoinsAndPlayHealth) {
     openMenu();
     EXPECT_EQ(text("Canvas/MainMenu/TopBar/Health/Value"), "3");
     EXPECT_EQ(text("Canvas/MainMenu/TopBar/Coins/Value"), "0");
+    // The score is stars times seconds left summed, so its badge says SCORE rather than
+    // showing a star; the tap counter under the coins shows its count from the start.
+    EXPECT_EQ(text("Canvas/MainMenu/TopBar/Score/Caption"), "SCORE");
+    EXPECT_EQ(engine.findByPath("Canvas/MainMenu/TopBar/Score/Icon"), nullptr);
+    EXPECT_EQ(text("Canvas/MainMenu/TopBar/Taps"), "{5}");
     engine.prefs().setInt("SCORES", 4321);
     engine.prefs().setInt("TOTAL_STARS", 12500);
     engine.prefs().setInt("GamePlayHealth", 4);
     ok({"press play", "press sniper"});
+    EXPECT_EQ(text("Canvas/MainMenu/TopBar/Taps"), "{7}") << "two taps counted, on PLAY and SNIPER";
     EXPECT_EQ(text(kLevels + "Header/TopBar/Score/Value"), "4321");
     EXPECT_EQ(text(kLevels + "Header/TopBar/Coins/Value"), "12500");
     EXPECT_EQ(text(kLevels + "Header/TopBar/Health/Value"), "4");
