@@ -3,12 +3,15 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "app/console_app.h"
+#include "app/startup_trace.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/data/components.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/renderer.h"
@@ -62,8 +65,8 @@ void openPreferences(Engine& engine, const Options& o) {
     PlayerOptions::of(engine).open(optionsDir / kOptionsFileName);
 }
 
-// Adds the platform and the renderer. Returns false (after printing one line) when the window
-// or GL cannot be had.
+// Adds the platform, the renderer, the UI and the audio. Returns false (after printing one
+// line) when the window or GL cannot be had.
 bool startPlatform(Engine& engine, const Options& o) {
     Platform* platform = nullptr;
     if (o.headless) {
@@ -81,17 +84,26 @@ bool startPlatform(Engine& engine, const Options& o) {
         }
         platform = static_cast<Platform*>(engine.addSystem(std::move(sdl)));
     }
+    startupTrace("window");
+    // The sound device opens on a thread of its own while the renderer compiles (OpenAL takes
+    // milliseconds to find one). A headless run has no sound card to talk to: the silent
+    // backend keeps the same state.
+    std::future<std::unique_ptr<AudioBackend>> sound;
+    if (!platform->headless() && !AudioSystem::forceSilent()) sound = std::async(std::launch::async, makeOpenAlBackend);
     Renderer& renderer = Renderer::install(engine, *platform);
     if (!renderer.ok()) {
         std::fprintf(stderr, "marksman: %s\n", renderer.error().c_str());
         return false;
     }
+    startupTrace("renderer");
     // Every text of the game needs the font: without it there is nothing to play. The font
     // loader has already said which file is missing (one line on stderr through the log).
     if (!Font::requireDefault()) return false;
     UiSystem::of(engine);
-    // A headless run has no sound card to talk to; the silent backend keeps the same state.
-    AudioSystem::install(engine, platform->headless());
+    std::unique_ptr<AudioBackend> device = sound.valid() ? sound.get() : nullptr;
+    if (!device && sound.valid()) Log::info("Audio: no sound device could be opened; sounds play silently");
+    engine.addSystem(std::make_unique<AudioSystem>(device ? std::move(device) : makeSilentBackend()));
+    startupTrace("audio");
     return true;
 }
 
@@ -142,34 +154,46 @@ RenderDemo buildDemoScene(Engine& engine) {
     return demo;
 }
 
-int run(const Options& options) {
-    Options o = options;
+namespace {
+
+// A run that nobody watches (a script, a bounded or autoplayed run) gets no message box.
+bool interactiveRun(const Options& o) {
+    return !o.headless && o.script.empty() && o.frames < 0 && o.quitAfter < 0 && !o.autoplay;
+}
+
+}  // namespace
+
+int start(Engine& engine, Options& o, const std::filesystem::path& assetCacheDir) {
     if (o.autoplay && o.scene.empty() && o.mode != "assault") {
         // The built-in marksman plays a mission: the first Sniper one unless told otherwise.
         o.scene = "GameSniper";
         if (o.mode.empty()) o.mode = "sniper";
         if (o.level <= 0) o.level = 1;
     }
-    Engine engine;
     if (o.seed) engine.random().seed(*o.seed);
     // While the window opens the fonts are read on a thread of their own. (The asset kit starts
     // later: its makers would slow the window and the first frame down.)
+    startupTrace("start");
     Font::preloadDefaults();
-    game::setAssetCacheDir(game::defaultAssetCacheDir());
-    struct KitJoin {
-        ~KitJoin() { game::waitForAssetKit(); }  // every way out of the run, an early one too
-    } kitJoin;
+    // Every kind of component the scenes name is registered on a thread of its own meanwhile.
+    std::future<void> registered = std::async(std::launch::async, [] {
+        registerEngineComponents();
+        game::registerAll();
+    });
+    game::setAssetCacheDir(assetCacheDir);
     if (!startPlatform(engine, o)) return kExitCannotStart;
-    // A run that nobody watches (a script, a bounded or autoplayed run) gets no message box.
-    const bool interactive = !o.headless && o.script.empty() && o.frames < 0 && o.quitAfter < 0 && !o.autoplay;
+    const bool interactive = interactiveRun(o);
     openPreferences(engine, o);
+    startupTrace("preferences");
     const std::string contentDir = o.contentDir.empty() ? MK_DEFAULT_CONTENT_DIR : o.contentDir;
     if (std::error_code ec; !std::filesystem::is_directory(contentDir, ec))
         return stopForContent(engine, interactive, "the content directory '" + contentDir + "' does not exist");
     // A windowed start at the splash registers the asset kit behind it; a headless run waits
     // for it here, so its frames stay repeatable.
+    registered.get();
     game::setUpGame(engine, contentDir, /*assetsBehindSplash=*/o.scene.empty() && !o.headless);
     registerDemoScene(engine);
+    startupTrace("game set up");
 
     int first = 0;
     if (!o.scene.empty()) {
@@ -188,11 +212,23 @@ int run(const Options& options) {
     // wall-clock time, so a seeded run is the same frame for frame.
     if (o.headless) engine.scenes().setLoadFrames(30);
     engine.scenes().loadNow(first);
+    startupTrace("first scene loaded");
     if (engine.scenes().loadFailures() > 0) return stopForContent(engine, interactive);
     if (!game::checkDirectStartLevel(engine, {o.scene, o.mode, o.level, o.gun}, why)) {
         std::fprintf(stderr, "marksman: %s\n", why.c_str());
         return 2;
     }
+    return kGoOn;
+}
+
+int run(const Options& options) {
+    Options o = options;
+    Engine engine;
+    struct KitJoin {
+        ~KitJoin() { game::waitForAssetKit(); }  // every way out of the run, an early one too
+    } kitJoin;
+    if (const int status = start(engine, o, game::defaultAssetCacheDir()); status != kGoOn) return status;
+    const bool interactive = interactiveRun(o);
     // Plays through the real input path and prints one JSON line with the result at the end.
     if (o.autoplay) Autoplay::start(engine, {});
 
@@ -243,7 +279,12 @@ int run(const Options& options) {
         }
         auto frameStart = Clock::now();
         engine.frame(delta);
-        ++frames;
+        if (++frames == 1) startupTrace("first frame");
+        // The 3D programs compile after the first frame (see Renderer): a broken one ends the run.
+        if (!renderer.ok()) {
+            std::fprintf(stderr, "marksman: %s\n", renderer.error().c_str());
+            return kExitCannotStart;
+        }
         // A scene the game moves to (the menu after the splash, a mission) that cannot load.
         if (engine.scenes().loadFailures() > 0) return stopForContent(engine, interactive);
         if (headless) {

@@ -108,18 +108,9 @@ GLint GlProgram::loc(const char* name) {
 }
 
 bool GlDevice::init(std::string& error) {
-    if (!link(mesh, "mesh.vert", "mesh.frag", error) || !link(shadow, "shadow.vert", "shadow.frag", error) ||
-        !link(sky, "sky.vert", "sky.frag", error) ||
-        !link(vertexColor, "vertex_color.vert", "vertex_color.frag", error) ||
-        !link(ui, "ui.vert", "ui.frag", error))
-        return false;
-    // Samplers: unit 0 the texture, unit 1 the shadow map.
-    for (GlProgram* p : {&mesh, &vertexColor, &ui}) {
-        p->use();
-        glUniform1i(p->loc("uTexture"), 0);
-    }
-    mesh.use();
-    glUniform1i(mesh.loc("uShadowMap"), 1);
+    if (!link(ui, "ui.vert", "ui.frag", error)) return false;
+    ui.use();
+    glUniform1i(ui.loc("uTexture"), 0);
 
     glGenBuffers(1, &instanceVbo);
     glGenVertexArrays(1, &emptyVao);
@@ -148,6 +139,24 @@ bool GlDevice::init(std::string& error) {
         error = "OpenGL setup failed (error " + std::to_string(err) + ")";
         return false;
     }
+    return true;
+}
+
+bool GlDevice::initScenePrograms(std::string& error) {
+    if (sceneReady_) return true;
+    if (!link(mesh, "mesh.vert", "mesh.frag", error) || !link(shadow, "shadow.vert", "shadow.frag", error) ||
+        !link(sky, "sky.vert", "sky.frag", error) ||
+        !link(vertexColor, "vertex_color.vert", "vertex_color.frag", error))
+        return false;
+    // Samplers: unit 0 the texture, unit 1 the shadow map.
+    for (GlProgram* p : {&mesh, &vertexColor}) {
+        p->use();
+        glUniform1i(p->loc("uTexture"), 0);
+    }
+    mesh.use();
+    glUniform1i(mesh.loc("uShadowMap"), 1);
+    glUseProgram(0);
+    sceneReady_ = true;
     return true;
 }
 

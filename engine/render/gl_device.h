@@ -36,9 +36,13 @@ struct StreamVertex {
 
 class GlDevice {
 public:
-    /// Compiles every program and makes the buffers. On failure returns false with one clear
+    /// Compiles the 2D program and makes the buffers. On failure returns false with one clear
     /// line in error (which shader, the compiler's first message).
     bool init(std::string& error);
+    /// Compiles the programs of the 3D passes (mesh, shadow, sky, vertex colour), once; false
+    /// with one line in error as init. The renderer calls it at their first use.
+    bool initScenePrograms(std::string& error);
+    bool sceneProgramsReady() const { return sceneReady_; }
     ~GlDevice();
 
     /// Binds the mesh's vertex array, uploading the mesh first if it is new or changed.
@@ -68,6 +72,7 @@ public:
 
 private:
     size_t instanceCapacity_ = 0, streamCapacity_ = 0;
+    bool sceneReady_ = false;
 };
 
 }  // namespace mk

@@ -54,6 +54,7 @@ bool Renderer::prepareSome(double budgetMs) {
 // that state (a software renderer compiles it at the first such draw, which is the cost this
 // moves off the first frame). True after the last program.
 bool Renderer::warmUpShaders() {
+    if (!scenePrograms()) return true;  // nothing to warm: error() says why
     GlDevice& d = *device_;
     static const std::shared_ptr<Mesh> probe = MeshKit::box();
     Mat4 away;  // every vertex to x = 4w: outside

@@ -224,6 +224,9 @@ void Renderer::render(Engine& engine) {
     const double cpu0 = threadCpuMs();
     stats_ = {};
     if (!device_) return;
+    // Once a frame is on the screen, the 3D programs are compiled even when nothing needs them
+    // yet, so a broken one is told at once.
+    if (presented_ > 0) scenePrograms();
     prepareList();
     const auto& cams = world_.cameras();
     Frame& f = *frame_;
@@ -263,7 +266,16 @@ void Renderer::render(Engine& engine) {
     stats_.submitCpuMs = threadCpuMs() - cpu0;
 }
 
+// The programs of the 3D passes are compiled at their first use: a first frame with only 2D
+// draws (the splash's) is on the screen sooner. False when they do not compile: error() says
+// which, and nothing 3D is drawn.
+bool Renderer::scenePrograms() {
+    if (device_->sceneProgramsReady()) return true;
+    return error_.empty() && device_->initScenePrograms(error_);
+}
+
 void Renderer::renderShadowMap(Camera& viewer) {
+    if (!scenePrograms()) return;
     Frame& f = *frame_;
     GlDevice& d = *device_;
     const int size = std::clamp(settings_.shadowMapSize, 256, 8192);
@@ -391,6 +403,7 @@ void Renderer::renderCamera(Engine& engine, Camera& cam) {
 }
 
 void Renderer::drawSky(Camera& cam) {
+    if (!scenePrograms()) return;
     GlDevice& d = *device_;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -518,7 +531,7 @@ void Renderer::drawMeshes(Camera& cam) {
         appendInstance(f.instances, t.renderer->transform().localToWorld(), t.renderer->color());
     }
     stats_.gatherMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g0).count();
-    if (f.batches.empty()) return;
+    if (f.batches.empty() || !scenePrograms()) return;
 
     setFrameUniforms(cam);
     GlProgram& p = d.mesh;
@@ -581,7 +594,7 @@ void Renderer::drawMeshes(Camera& cam) {
 // depth-tested but not depth-written. round: fade each quad's corners into a soft disc.
 void Renderer::drawStream(Camera& cam, bool round) {
     Frame& f = *frame_;
-    if (f.stream.empty()) return;
+    if (f.stream.empty() || !scenePrograms()) return;
     GlDevice& d = *device_;
     setFrameUniforms(cam);
     d.vertexColor.use();
@@ -706,6 +719,7 @@ void Renderer::present(Engine&) {
         screenshotPath_.clear();
     }
     platform_.swapBuffers();
+    ++presented_;
     ui_.clear();
 }
 

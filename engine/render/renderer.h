@@ -63,7 +63,10 @@ class Renderer : public EngineSystem {
 public:
     /// Use install(); a renderer drawing through the GL context of platform (or headless when
     /// the platform has none). On a shader or GL failure `ok()` is false, `error()` holds one
-    /// clear line for the owner to report, and the renderer draws nothing.
+    /// clear line for the owner to report, and the renderer draws nothing. Only the 2D program
+    /// is compiled here; the 3D passes' programs are compiled at their first use, at the latest
+    /// in the frame after the first one presented, so a broken one turns ok() false then (the
+    /// app checks after every frame).
     explicit Renderer(Platform& platform);
     ~Renderer() override;
 
@@ -159,6 +162,7 @@ private:
     void setFrameUniforms(Camera& camera);
     void setParts(GlProgram& prog, const PartGroup* group, int& cur, bool tints);
     bool warmUpShaders();
+    bool scenePrograms();
 
     Platform& platform_;
     std::unique_ptr<GlDevice> device_;
@@ -184,6 +188,7 @@ private:
     int preparedCount_ = 0;
     bool shadersWarm_ = false;
     int warmStep_ = 0;
+    long long presented_ = 0;
 };
 
 }  // namespace mk

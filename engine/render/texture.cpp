@@ -41,7 +41,10 @@ Texture::~Texture() {
 
 const std::shared_ptr<Texture>& Texture::white() {
     static const uint8_t px[4] = {255, 255, 255, 255};
-    static std::shared_ptr<Texture> t = create(1, 1, px, TextureFilter::Nearest);
+    // Filtered as the font atlases are (one texel reads the same either way): a software driver
+    // builds a program's code for each kind of sampling at its first draw, so a UI frame of
+    // text and solid quads builds it once instead of twice.
+    static std::shared_ptr<Texture> t = create(1, 1, px, TextureFilter::Linear);
     return t;
 }
 

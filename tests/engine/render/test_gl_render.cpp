@@ -407,12 +407,54 @@ TEST(GlRenderFailure, BrokenShaderStopsTheAppWithOneLineAndStatusThree) {
         ASSERT_TRUE(sdl) << error;
         auto* platform = static_cast<SdlPlatform*>(engine.addSystem(std::move(sdl)));
         Renderer& r = Renderer::install(engine, *platform);
+        // Only the 2D program is compiled at once; the 3D ones in the frame after the first.
+        EXPECT_TRUE(r.ok()) << r.error();
+        engine.frame(1.f / 60);
+        EXPECT_TRUE(r.ok()) << r.error();
+        engine.frame(1.f / 60);
         EXPECT_FALSE(r.ok());
         EXPECT_NE(r.error().find("mesh.frag"), std::string::npos) << r.error();
         EXPECT_EQ(r.error().find('\n'), std::string::npos) << r.error();
-        engine.frame(1.f / 60);  // a failed renderer draws nothing, and does not crash
+        engine.frame(1.f / 60);  // a failed renderer draws nothing 3D, and does not crash
     }
+    {
+        // A scene drawn in the first frame needs the 3D programs then.
+        Engine engine;
+        std::string error;
+        auto sdl = SdlPlatform::create(WindowOptions{}, error);
+        ASSERT_TRUE(sdl) << error;
+        auto* platform = static_cast<SdlPlatform*>(engine.addSystem(std::move(sdl)));
+        Renderer& r = Renderer::install(engine, *platform);
+        engine.createObject("Camera")->addComponent<Camera>()->clearFlags = CameraClearFlags::Skybox;
+        engine.frame(1.f / 60);
+        EXPECT_FALSE(r.ok());
+        EXPECT_NE(r.error().find("mesh.frag"), std::string::npos) << r.error();
+    }
+    // The app stops at the frame that found it, with one line and status 3.
     app::Options o;
+    o.frames = 2;
+    EXPECT_EQ(app::run(o), 3);
+    // A broken 2D program stops the renderer at once.
+    {
+        std::ofstream out(dir / "mesh.frag", std::ios::trunc);
+        std::ifstream good(src / "mesh.frag");
+        out << good.rdbuf();
+    }
+    {
+        std::ofstream out(dir / "ui.frag", std::ios::trunc);
+        out << "#version 300 es\nprecision highp float;\nout vec4 c;\nvoid main() { c = undefinedThing; }\n";
+    }
+    {
+        Engine engine;
+        std::string error;
+        auto sdl = SdlPlatform::create(WindowOptions{}, error);
+        ASSERT_TRUE(sdl) << error;
+        auto* platform = static_cast<SdlPlatform*>(engine.addSystem(std::move(sdl)));
+        Renderer& r = Renderer::install(engine, *platform);
+        EXPECT_FALSE(r.ok());
+        EXPECT_NE(r.error().find("ui.frag"), std::string::npos) << r.error();
+        engine.frame(1.f / 60);
+    }
     o.frames = 1;
     EXPECT_EQ(app::run(o), 3);
     unsetenv("MK_SHADER_DIR");
