@@ -12,10 +12,10 @@
 //
 // Aims: first splash frame within 1.3 times the bare window; the menu loads when the splash's
 // 3.5 s are over, and no frame of the way there (nor the menu's first 30) takes over 50 ms.
-// Needs a display (run under xvfb-run); prints figures only. For a profile of the game's start,
-// `MK_FIRST_ONLY=1 bench_startup --game <dir>` stops right after the first splash frame
-// (MK_STARTUP_TRACE=1 prints when each step of the start is done, from the spawn when the
-// bench starts it).
+// Needs a display (run under xvfb-run); prints figures only. With MK_FIRST_ONLY=1 every game
+// stops right after its first splash frame and only the first figures are given; for a profile
+// of one start, `MK_FIRST_ONLY=1 bench_startup --game <dir>`. MK_STARTUP_TRACE=1 prints when
+// each step of the start is done (counted from the spawn when the bench starts the game).
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -208,6 +208,8 @@ int main(int argc, char** argv) {
         std::printf("bench_startup: no display (run under xvfb-run)\n");
         return 0;
     }
+    // MK_FIRST_ONLY=1: the games stop after their first frame (the first two figures only).
+    const bool firstOnly = std::getenv("MK_FIRST_ONLY") != nullptr;
     // Then rounds of both, each round's first taking turns, with the cache the first start filled.
     std::vector<double> bare, first, ratio, worstSplash, loadFrame, worstMenu, typicalMenu;
     for (int r = 0; r < rounds; ++r) {
@@ -219,7 +221,7 @@ int main(int argc, char** argv) {
             g = spawn(gameProgram, gameArgs);
             b = spawn(bareProgram, {});
         }
-        if (b.firstMs <= 0 || g.firstMs <= 0 || g.menuMs < 0) continue;
+        if (b.firstMs <= 0 || g.firstMs <= 0 || (g.menuMs < 0 && !firstOnly)) continue;
         bare.push_back(b.firstMs);
         first.push_back(g.firstMs);
         ratio.push_back(g.firstMs / b.firstMs);
@@ -244,6 +246,7 @@ int main(int argc, char** argv) {
     row("first splash frame / bare window, same round", ratio, "aim <= 1.3");
     const Spread b = spread(bare), g = spread(first);
     std::printf("  %-44s %7.2f %7.2f %7s   aim <= 1.3\n", "  best / best, median / median", g.lo / b.lo, g.mid / b.mid, "");
+    if (firstOnly) return 0;
     row("worst splash frame, ms", worstSplash, "aim: none over 50");
     row("the frame that switches to the menu, ms", loadFrame, "aim: none over 50");
     row("worst of the menu's first 30 frames, ms", worstMenu, "aim: none over 50");

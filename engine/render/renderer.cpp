@@ -269,6 +269,8 @@ void Renderer::render(Engine& engine) {
 // The programs of the 3D passes are compiled at their first use: a first frame with only 2D
 // draws (the splash's) is on the screen sooner. False when they do not compile: error() says
 // which, and nothing 3D is drawn.
+bool Renderer::sceneProgramsReady() const { return device_ && device_->sceneProgramsReady(); }
+
 bool Renderer::scenePrograms() {
     if (device_->sceneProgramsReady()) return true;
     return error_.empty() && device_->initScenePrograms(error_);

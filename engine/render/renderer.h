@@ -119,6 +119,8 @@ public:
     /// Meshes and textures prepareSome has uploaded, and whether the programs were drawn with.
     int preparedCount() const { return preparedCount_; }
     bool shadersWarm() const { return shadersWarm_; }
+    /// Whether the 3D passes' programs are compiled yet (see the constructor).
+    bool sceneProgramsReady() const;
 
     /// Writes the next presented frame to a PNG file (at the end of this frame's render phase).
     void requestScreenshot(std::filesystem::path file) { screenshotPath_ = std::move(file); }

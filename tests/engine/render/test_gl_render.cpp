@@ -20,6 +20,8 @@
 #include "engine/render/mesh_kit.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
+#include "game/assets/asset_cache.h"
+#include "game/assets/assets.h"
 #include "tests/support/gl_window.h"
 
 namespace mk {
@@ -458,6 +460,43 @@ TEST(GlRenderFailure, BrokenShaderStopsTheAppWithOneLineAndStatusThree) {
     o.frames = 1;
     EXPECT_EQ(app::run(o), 3);
     unsetenv("MK_SHADER_DIR");
+}
+
+// The game's first frame is the splash's title and loading bar over a cleared screen: it needs
+// only the 2D program, so the 3D ones are compiled in the frame after (the window shows the
+// splash sooner on a driver that compiles slowly).
+TEST(GlStart, TheSplashsFirstFrameShowsItsTitleWithOnlyThe2DProgramCompiled) {
+    std::string why;
+    if (!haveDisplay(why)) GTEST_SKIP() << "no GL window here: " << why;
+    namespace fs = std::filesystem;
+    {
+        Engine engine;
+        app::Options o;
+        o.dataDir = (fs::path(MK_BINARY_DIR) / "splash-start-data").string();
+        ASSERT_EQ(app::start(engine, o, game::defaultAssetCacheDir()), app::kGoOn);
+        Renderer& r = Renderer::of(engine);
+        ASSERT_FALSE(r.headless());
+        r.requestCapture();
+        engine.frame(1.f / 60);
+        EXPECT_FALSE(r.sceneProgramsReady());
+        int w = 0, h = 0;
+        const std::vector<uint8_t>& px = r.captured(w, h);
+        ASSERT_EQ(px.size(), static_cast<size_t>(w) * h * 4);
+        // The title's cream letters across the middle of the screen, on the dark clear colour.
+        int cream = 0, dark = 0;
+        for (int y = h / 3; y < 2 * h / 3; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+                cream += p[0] > 200 && p[1] > 190 && p[2] > 160;
+                dark += p[0] < 30 && p[1] < 30 && p[2] < 40;
+            }
+        EXPECT_GT(cream, w * h / 300) << "no title";
+        EXPECT_GT(dark, w * h / 6) << "no cleared background";
+        engine.frame(1.f / 60);
+        EXPECT_TRUE(r.sceneProgramsReady());
+        EXPECT_TRUE(r.ok()) << r.error();
+    }
+    game::waitForAssetKit();
 }
 
 TEST(GlRenderFailure, WithoutOpenGl33TheGameSaysSoInOneLineAndExitsWithThree) {
