@@ -23,9 +23,12 @@
 /// Other exceptions escaping a routine are logged and end it; they never cross a frame.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "engine/core/routine_frames.h"
 
 namespace mk {
 
@@ -51,6 +54,11 @@ public:
 
     struct promise_type {
         std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
+        // Frames come from the routine frame pool (routine_frames.h), not straight from the heap.
+        static void* operator new(std::size_t size) { return detail::allocRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::freeRoutineFrame(frame, size);
+        }
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {

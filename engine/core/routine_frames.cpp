@@ -1,0 +1,111 @@
+#include "engine/core/routine_frames.h"
+
+#include <new>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MK_ROUTINE_FRAMES_ASAN 1
+#endif
+#endif
+#if !defined(MK_ROUTINE_FRAMES_ASAN) && defined(__SANITIZE_ADDRESS__)
+#define MK_ROUTINE_FRAMES_ASAN 1
+#endif
+#ifdef MK_ROUTINE_FRAMES_ASAN
+#include <sanitizer/asan_interface.h>
+#define MK_POISON(p, n) __asan_poison_memory_region((p), (n))
+#define MK_UNPOISON(p, n) __asan_unpoison_memory_region((p), (n))
+#else
+#define MK_POISON(p, n) ((void)(p), (void)(n))
+#define MK_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace mk::detail {
+
+namespace {
+
+constexpr std::size_t kClasses = kLargestPooledFrame / kRoutineFrameClass;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+// Plain data with constant initialisation: it stays usable while the thread's other
+// thread-locals are torn down (a frame may end during that), after the lists were emptied.
+struct FreeLists {
+    FreeFrame* head[kClasses];
+    std::size_t count[kClasses];
+    std::size_t made;
+    bool closed;  // the thread is exiting: frames go straight back to the heap
+};
+constinit thread_local FreeLists tLists{};
+
+// Gives the thread's pooled frames back when the thread exits. Touched on the first pooling,
+// which registers its destructor.
+struct Drain {
+    bool armed = false;
+    ~Drain() {
+        tLists.closed = true;
+        for (std::size_t c = 0; c < kClasses; ++c) {
+            const std::size_t size = (c + 1) * kRoutineFrameClass;
+            while (FreeFrame* f = tLists.head[c]) {
+                MK_UNPOISON(f, size);
+                tLists.head[c] = f->next;
+                ::operator delete(f);
+            }
+            tLists.count[c] = 0;
+        }
+    }
+};
+thread_local Drain tDrain;
+
+// The class of a frame of `size` bytes; kClasses when it is too large to pool.
+std::size_t classOf(std::size_t size) {
+    if (size == 0 || size > kLargestPooledFrame) return kClasses;
+    return (size - 1) / kRoutineFrameClass;
+}
+
+}  // namespace
+
+void* allocRoutineFrame(std::size_t size) {
+    const std::size_t c = classOf(size);
+    if (c == kClasses) return ::operator new(size);
+    const std::size_t classSize = (c + 1) * kRoutineFrameClass;
+    if (FreeFrame* f = tLists.head[c]) {
+        MK_UNPOISON(f, classSize);
+        tLists.head[c] = f->next;
+        --tLists.count[c];
+        return f;
+    }
+    ++tLists.made;
+    return ::operator new(classSize);
+}
+
+void freeRoutineFrame(void* frame, std::size_t size) noexcept {
+    if (!frame) return;
+    const std::size_t c = classOf(size);
+    if (c == kClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    const std::size_t classSize = (c + 1) * kRoutineFrameClass;
+    if (tLists.closed || tLists.count[c] >= kPooledFramesPerClass) {
+        ::operator delete(frame);
+        return;
+    }
+    tDrain.armed = true;
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = tLists.head[c];
+    tLists.head[c] = f;
+    ++tLists.count[c];
+    MK_POISON(f, classSize);
+}
+
+std::size_t pooledRoutineFrames() noexcept {
+    std::size_t n = 0;
+    for (std::size_t c = 0; c < kClasses; ++c) n += tLists.count[c];
+    return n;
+}
+
+std::size_t routineFramesMade() noexcept { return tLists.made; }
+
+}  // namespace mk::detail
