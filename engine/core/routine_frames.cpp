@@ -100,6 +100,18 @@ void freeRoutineFrame(void* frame, std::size_t size) noexcept {
     MK_POISON(f, classSize);
 }
 
+void prewarmRoutineFrames(std::size_t perClass, std::size_t upTo) {
+    if (tLists.closed) return;
+    perClass = perClass < kPooledFramesPerClass ? perClass : kPooledFramesPerClass;
+    for (std::size_t c = 0; c < kClasses && c * kRoutineFrameClass < upTo; ++c) {
+        const std::size_t classSize = (c + 1) * kRoutineFrameClass;
+        while (tLists.count[c] < perClass) {
+            ++tLists.made;
+            freeRoutineFrame(::operator new(classSize), classSize);
+        }
+    }
+}
+
 std::size_t pooledRoutineFrames() noexcept {
     std::size_t n = 0;
     for (std::size_t c = 0; c < kClasses; ++c) n += tLists.count[c];

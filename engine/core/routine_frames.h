@@ -22,6 +22,10 @@ inline constexpr std::size_t kPooledFramesPerClass = 256;
 void* allocRoutineFrame(std::size_t size);
 void freeRoutineFrame(void* frame, std::size_t size) noexcept;
 
+/// Tops this thread's lists up to `perClass` frames of each class up to `upTo` bytes, so that
+/// the first routines of a kind (a screen's first blink, the end of a mission) find a frame.
+void prewarmRoutineFrames(std::size_t perClass, std::size_t upTo);
+
 /// Frames waiting in this thread's free lists (all classes).
 std::size_t pooledRoutineFrames() noexcept;
 /// Frames this thread has taken from the heap for its pool since it started.

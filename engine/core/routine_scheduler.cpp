@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/routine_frames.h"
 
 namespace mk {
 
@@ -57,6 +58,11 @@ void RoutineWait::await_suspend(std::coroutine_handle<> h) {
 }
 
 // --- scheduler ------------------------------------------------------------------------------
+
+RoutineScheduler::RoutineScheduler() {
+    // Most routines' frames are a few hundred bytes: have some of each size ready.
+    detail::prewarmRoutineFrames(4, 1024);
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& s : slots_)
