@@ -23,6 +23,7 @@ public:
         alListener3f(AL_POSITION, 0, 0, 0);
         alListenerfv(AL_ORIENTATION, orient);
         floatFormat_ = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
+        voices_.reserve(kMaxVoices);  // a new sound never grows the list
     }
     ~OpenAlBackend() override {
         for (Voice& v : voices_)

@@ -9,6 +9,7 @@ namespace {
 
 class SilentBackend final : public AudioBackend {
 public:
+    SilentBackend() { voices_.reserve(64); }  // as many as OpenAL plays: a new sound never grows the list
     const char* name() const override { return "silent"; }
     bool silent() const override { return true; }
 

@@ -54,6 +54,11 @@ Engine::Engine() : previous_(s_current) {
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     scenes_ = std::make_unique<SceneManager>(*this);
     prefs_.openInMemory();
+    // Room for a busy fight's timed and queued destroys (bodies, shells, effects going), so that
+    // destroying things does not grow these lists in the middle of play.
+    for (auto* list : {&delayed_, &due_}) list->reserve(128);
+    for (auto* list : {&destroyQueue_, &destroying_}) list->reserve(64);
+    for (auto* list : {&componentDestroyQueue_, &destroyingComponents_}) list->reserve(64);
 }
 
 Engine::~Engine() {
