@@ -433,12 +433,15 @@ void AS_ActionCamera::restore() {
     if (!cameraTemp) return;
     // Every saved camera that still exists gets its state back, even when cameras came or went
     // during the shot: leaving the scope camera off would leave the player without a view.
-    for (size_t i = 0; i < cams_.size(); ++i) {
-        Camera* c = cams_[i].get();
-        if (!c) continue;
-        c->setEnabled(cameraEnabledTemp_[i]);
-        if (auto* l = c->gameObject().getComponent<AudioListener>()) l->setEnabled(audiolistenerEnabledTemp_[i]);
-    }
+    // Those that go off first, then those that come on: never more cameras on at once than
+    // before or after (the renderer's camera list keeps the room it had).
+    for (bool on : {false, true})
+        for (size_t i = 0; i < cams_.size(); ++i) {
+            Camera* c = cams_[i].get();
+            if (!c || cameraEnabledTemp_[i] != on) continue;
+            c->setEnabled(on);
+            if (auto* l = c->gameObject().getComponent<AudioListener>()) l->setEnabled(audiolistenerEnabledTemp_[i]);
+        }
     cams_.clear();
     cameraTemp = false;
     showHud();
