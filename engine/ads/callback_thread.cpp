@@ -7,7 +7,7 @@
 
 namespace mk::ads {
 
-CallbackThread::CallbackThread() : thread_([this] { run(); }) {}
+CallbackThread::CallbackThread() : ring_(32), thread_([this] { run(); }) {}
 
 CallbackThread::~CallbackThread() {
     {
@@ -19,39 +19,58 @@ CallbackThread::~CallbackThread() {
 }
 
 void CallbackThread::post(std::function<void()> fn) {
-    if (!fn) return;
+    if (fn) push(Job{std::move(fn), nullptr, nullptr});
+}
+
+void CallbackThread::post(std::shared_ptr<const void> subject, void (*call)(const void*)) {
+    if (call) push(Job{{}, std::move(subject), call});
+}
+
+void CallbackThread::push(Job job) {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(fn));
+        if (queued_ == ring_.size()) {  // full: a ring twice the size, in order from its start
+            std::vector<Job> bigger(ring_.size() * 2);
+            for (size_t i = 0; i < queued_; ++i) bigger[i] = std::move(ring_[(head_ + i) % ring_.size()]);
+            ring_.swap(bigger);
+            head_ = 0;
+        }
+        ring_[(head_ + queued_) % ring_.size()] = std::move(job);
+        ++queued_;
     }
     wake_.notify_one();
 }
 
 void CallbackThread::flush() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+    idle_.wait(lock, [this] { return queued_ == 0 && !busy_; });
 }
 
 void CallbackThread::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-        if (queue_.empty()) break;  // stopping, and everything queued has run
-        auto fn = std::move(queue_.front());
-        queue_.pop_front();
+        wake_.wait(lock, [this] { return stop_ || queued_ > 0; });
+        if (queued_ == 0) break;  // stopping, and everything queued has run
+        Job job = std::move(ring_[head_]);
+        ring_[head_] = Job{};
+        head_ = (head_ + 1) % ring_.size();
+        --queued_;
         busy_ = true;
         lock.unlock();
         try {
-            fn();
+            if (job.call)
+                job.call(job.subject.get());
+            else
+                job.fn();
         } catch (const std::exception& e) {
             Log::error(std::string("ad network callback threw: ") + e.what());
         } catch (...) {
             Log::error("ad network callback threw an unknown exception");
         }
-        fn = nullptr;
+        job = Job{};
         lock.lock();
         busy_ = false;
-        if (queue_.empty()) idle_.notify_all();
+        if (queued_ == 0) idle_.notify_all();
     }
     idle_.notify_all();
 }

@@ -7,12 +7,19 @@ namespace mk::ads {
 
 namespace {
 
-// Fires a copy of the event's handlers on the callback thread, so the ad object may be
-// released before the thread gets to it.
+// Fires the event's handlers as they are now on the callback thread, kept alive for it, so the
+// ad object may be released before the thread gets to them. An event without arguments is
+// queued without building anything.
 template <class... Args>
 void fireOn(CallbackThread& t, const AdEvent<Args...>& event, Args... args) {
     if (event.empty()) return;
-    t.post([event, args...] { event.fire(args...); });
+    if constexpr (sizeof...(Args) == 0) {
+        t.post(event.handlers(), [](const void* h) {
+            AdEvent<>::fire(*static_cast<const AdEvent<>::Handlers*>(h));
+        });
+    } else {
+        t.post([handlers = event.handlers(), args...] { AdEvent<Args...>::fire(*handlers, args...); });
+    }
 }
 
 }  // namespace
