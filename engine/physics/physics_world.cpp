@@ -336,12 +336,18 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     b.colliders_.clear();
     b.body_.reset();
     b.compound_.reset();
-    // Its colliders stay in the world as static shapes until they leave themselves.
+    // Its colliders stay in the world as static shapes until they leave themselves. Those under
+    // an object being switched off or destroyed leave with it in a moment: they are not placed.
+    auto goingDown = [](const GameObject& g) {
+        for (const GameObject* p = g.parent(); p; p = p->parent())
+            if (!p->activeInHierarchy()) return true;
+        return false;
+    };
     for (Collider* c : cols) {
         dropPairsOf(*c);
         c->body_ = nullptr;
         c->shape_.reset();
-        if (c->isActiveAndEnabled()) addCollider(*c);
+        if (c->isActiveAndEnabled() && !goingDown(c->gameObject())) addCollider(*c);
     }
 }
 
