@@ -152,6 +152,9 @@ bool Animation::isPlaying(std::string_view name) const {
 }
 
 void Animation::start() {
+    // Every clip is bound to its bones now, not when it first plays (a death in mid-fight).
+    for (auto& s : states_)
+        if (s->binding_ < 0 && s->clip_) s->binding_ = blender_.bind(*s->clip_);
     if (playAutomatically && !isPlaying()) play();
 }
 
