@@ -3,6 +3,7 @@
 #include "engine/data/components.h"
 #include "engine/data/data_scenes.h"
 #include "engine/data/templates.h"
+#include "engine/tween/tween_system.h"
 #include "game/assets/assets.h"
 
 namespace mk::game {
@@ -25,6 +26,7 @@ void setUpGame(Engine& engine, const std::string& contentDir, bool assetsBehindS
     registerEngineComponents();
     registerAll();
     TemplateLibrary::of(engine).setContentDir(contentDir);
+    TweenSystem::of(engine);  // made now, not by the first tween (a result screen opening)
     for (const char* name : {"Splash", "Menu", "GameSniper", "GameAssault", "Widgets"}) addDataScene(engine, name);
     if (assetsBehindSplash)
         registerAssetsBehindSplash(engine);

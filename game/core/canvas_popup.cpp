@@ -23,6 +23,10 @@ void reserveOnCanvas(Engine& engine, const TemplateRef& popup, size_t most) {
     if (popup.empty()) return;
     ReusePool& pool = ReusePool::of(engine);
     pool.reserve(popup.name, std::min(pool.count(popup.name) + 1, most));
+    // Room under the canvas for the pop-ups shown at once (a few kinds, up to `most` each), so
+    // that showing one does not grow the canvas's list of children.
+    if (GameObject* canvas = engine.findWithTag("Canvas"))
+        canvas->reserveChildren(static_cast<size_t>(canvas->childCount()) + 3 * most);
 }
 
 }  // namespace mk

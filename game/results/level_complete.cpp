@@ -1,6 +1,7 @@
 #include "game/results/level_complete.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,31 @@
 #include "game/results/mission_in_play.h"
 
 namespace mk {
+
+namespace {
+// A mission's preference key, as AppConstants::key spells it ("LEVEL_STARS7"), kept in place:
+// the score sums every mission's keys in the winning frame.
+class MissionKey {
+public:
+    MissionKey(std::string_view prefix, int32_t n) {
+        if (prefix.size() + 12 > sizeof buf_) {
+            long_ = AppConstants::key(prefix, n);
+            view_ = long_;
+            return;
+        }
+        std::copy(prefix.begin(), prefix.end(), buf_);
+        char* end = std::to_chars(buf_ + prefix.size(), buf_ + sizeof buf_, n).ptr;
+        view_ = std::string_view(buf_, static_cast<size_t>(end - buf_));
+    }
+    MissionKey(const MissionKey&) = delete;
+    operator std::string_view() const { return view_; }
+
+private:
+    char buf_[48];
+    std::string long_;
+    std::string_view view_;
+};
+}  // namespace
 
 std::string_view LevelComplete::unlockKey() const { return AppConstants::LEVEL_Sniper; }
 std::string_view LevelCompleteAssault::unlockKey() const { return AppConstants::LEVEL_Assault; }
@@ -70,8 +96,8 @@ void LevelCompleteScreen::recordWin() {
     if (current >= unlocked) prefs.setInt(unlockKey(), saturatingAdd(unlocked, 1));
 
     // Best results only: a worse or equal replay leaves them.
-    const std::string starsKey = AppConstants::key(AppConstants::LEVEL_STARS, current);
-    const std::string timeKey = AppConstants::key(AppConstants::LEVEL_REMAINING_TIME, current);
+    const MissionKey starsKey(AppConstants::LEVEL_STARS, current);
+    const MissionKey timeKey(AppConstants::LEVEL_REMAINING_TIME, current);
     if (gm && gm->levelStars > prefs.getInt(starsKey)) prefs.setInt(starsKey, gm->levelStars);
     if (gm && gm->levelRemainingTime > prefs.getInt(timeKey)) prefs.setInt(timeKey, gm->levelRemainingTime);
 
@@ -87,8 +113,8 @@ void LevelCompleteScreen::recordWin() {
                   " is beyond the " + std::to_string(kMissionsPerMode) + " missions; the score sums those");
     int64_t sum = 0;
     for (int32_t n = 1; n <= std::min(bound, kMissionsPerMode); ++n)
-        sum += static_cast<int64_t>(prefs.getInt(AppConstants::key(AppConstants::LEVEL_STARS, n))) *
-               prefs.getInt(AppConstants::key(AppConstants::LEVEL_REMAINING_TIME, n));
+        sum += static_cast<int64_t>(prefs.getInt(MissionKey(AppConstants::LEVEL_STARS, n))) *
+               prefs.getInt(MissionKey(AppConstants::LEVEL_REMAINING_TIME, n));
     totalScore = saturatingAdd(0, sum);
     prefs.setInt(AppConstants::SCORES, totalScore);
     if (Text* t = scoreUI.get()) t->text = std::to_string(totalScore);
