@@ -162,6 +162,7 @@ int main(int argc, char** argv) {
             ++steadyFrames;
         }
     }
+    AllocTrace::frame = -1;  // the figures below are worked out on the heap, after the frames
     // Median, 99th percentile and maximum of a range of the per-frame figures.
     auto stats = [](auto first, auto last, double out[3]) {
         std::vector<double> v(first, last);
