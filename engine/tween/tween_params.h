@@ -21,7 +21,11 @@
 ///                         run; "onstarttarget", "onupdatetarget", "oncompletetarget" (a GameObject*)
 ///                         receive them, the tween's own object by default.
 /// C++ callers may also give callbacks directly with onUpdate(fn) / onComplete(fn).
+/// The first kInline entries with keys up to kInlineKey characters (every known key) are kept
+/// in the table itself, so filling one in allocates nothing beyond the values' own text.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -54,8 +58,20 @@ public:
     std::function<void(const Value&)> updateFn;
     std::function<void()> completeFn;
 
+    static constexpr size_t kInline = 16;
+    static constexpr size_t kInlineKey = 23;
+
 private:
-    std::vector<std::pair<std::string, Value>> entries_;  // keys lower-case
+    struct Entry {
+        char key[kInlineKey + 1] = {};  // lower-case, NUL-terminated
+        uint8_t length = 0;
+        Value value;
+    };
+    Value* find(std::string_view key);
+
+    Entry inline_[kInline];
+    size_t inlineCount_ = 0;
+    std::vector<std::pair<std::string, Value>> more_;  // the rest; keys lower-case
 };
 
 }  // namespace mk
