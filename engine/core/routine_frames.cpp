@@ -100,16 +100,20 @@ void freeRoutineFrame(void* frame, std::size_t size) noexcept {
     MK_POISON(f, classSize);
 }
 
-void prewarmRoutineFrames(std::size_t perClass, std::size_t upTo) {
-    if (tLists.closed) return;
-    perClass = perClass < kPooledFramesPerClass ? perClass : kPooledFramesPerClass;
-    for (std::size_t c = 0; c < kClasses && c * kRoutineFrameClass < upTo; ++c) {
-        const std::size_t classSize = (c + 1) * kRoutineFrameClass;
-        while (tLists.count[c] < perClass) {
-            ++tLists.made;
-            freeRoutineFrame(::operator new(classSize), classSize);
-        }
+void reserveRoutineFrames(std::size_t size, std::size_t count) {
+    const std::size_t c = classOf(size);
+    if (tLists.closed || c == kClasses) return;
+    count = count < kPooledFramesPerClass ? count : kPooledFramesPerClass;
+    const std::size_t classSize = (c + 1) * kRoutineFrameClass;
+    while (tLists.count[c] < count) {
+        ++tLists.made;
+        freeRoutineFrame(::operator new(classSize), classSize);
     }
+}
+
+void prewarmRoutineFrames(std::size_t perClass, std::size_t upTo) {
+    for (std::size_t c = 0; c < kClasses && c * kRoutineFrameClass < upTo; ++c)
+        reserveRoutineFrames((c + 1) * kRoutineFrameClass, perClass);
 }
 
 std::size_t pooledRoutineFrames() noexcept {

@@ -10,6 +10,9 @@
 /// may end on another. Each thread's lists keep at most kPooledFramesPerClass frames of a class
 /// and give everything back to the heap when the thread exits. Under AddressSanitizer a pooled
 /// frame is poisoned until it is handed out again, so a use after the routine's end still shows.
+///
+/// Other small objects that come and go in play as routines do (a tween started on a widget)
+/// may keep their storage in these lists too, through their own operator new and delete.
 
 #include <cstddef>
 
@@ -25,6 +28,9 @@ void freeRoutineFrame(void* frame, std::size_t size) noexcept;
 /// Tops this thread's lists up to `perClass` frames of each class up to `upTo` bytes, so that
 /// the first routines of a kind (a screen's first blink, the end of a mission) find a frame.
 void prewarmRoutineFrames(std::size_t perClass, std::size_t upTo);
+
+/// Tops this thread's list for blocks of `size` bytes up to `count` blocks.
+void reserveRoutineFrames(std::size_t size, std::size_t count);
 
 /// Frames waiting in this thread's free lists (all classes).
 std::size_t pooledRoutineFrames() noexcept;

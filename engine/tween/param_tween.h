@@ -25,6 +25,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/routine_frames.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_params.h"
 
@@ -42,6 +43,9 @@ public:
     ParamTween() = default;
     /// A running tween is not copied with its object (a copy would share its list slot).
     ParamTween(const ParamTween&) = delete;
+    // Tweens come and go as routines do: their storage is kept in the same free lists.
+    static void* operator new(std::size_t size) { return detail::allocRoutineFrame(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { detail::freeRoutineFrame(p, size); }
 
     /// Interpolates "from" to "to"; each frame's value goes to "onupdate".
     static ParamTween* valueTo(GameObject& target, const TweenParams& p);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/routine_frames.h"
 #include "engine/core/tween_targets.h"
 
 namespace mk {
@@ -14,6 +15,8 @@ TweenSystem& TweenSystem::of(Engine& e) {
 TweenSystem::TweenSystem() : params_(&ParamTween::tweenSlot_) {
     params_.reserve(256);
     activeChains_.reserve(256);
+    // Room for a screen's worth of tweens starting at once (a result screen opening).
+    detail::reserveRoutineFrames(sizeof(ParamTween), 32);
 }
 
 void TweenSystem::lateUpdate(Engine& e) {
