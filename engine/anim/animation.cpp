@@ -151,10 +151,24 @@ bool Animation::isPlaying(std::string_view name) const {
     return s && s->enabled;
 }
 
-void Animation::start() {
-    // Every clip is bound to its bones now, not when it first plays (a death in mid-fight).
+void Animation::bindClips() {
+    if (!blenderReady_) {
+        blender_.setRoot(transform());
+        blenderReady_ = true;
+    }
     for (auto& s : states_)
         if (s->binding_ < 0 && s->clip_) s->binding_ = blender_.bind(*s->clip_);
+}
+
+void Animation::awake() {
+    // Woken ahead of its first activation (a soldier held back for a later wave, complete while
+    // the scene loads): its clips are bound now rather than when the wave lets it go.
+    if (!gameObject().activeInHierarchy()) bindClips();
+}
+
+void Animation::start() {
+    // Every clip is bound to its bones now, not when it first plays (a death in mid-fight).
+    bindClips();
     if (playAutomatically && !isPlaying()) play();
 }
 

@@ -116,6 +116,7 @@ public:
     int boundBoneCount() const { return blender_.boundBoneCount(); }
 
     std::string_view typeName() const override { return "Animation"; }
+    void awake() override;
     void start() override;
     void onEnable() override;
     void onDisable() override;
@@ -130,6 +131,8 @@ public:
 
 private:
     AnimationState* find(std::string_view name);
+    /// Binds every clip to its bones (done ahead, so that a clip's first play builds nothing).
+    void bindClips();
     void stopState(AnimationState& s);
     void reportUnknown(std::string_view what, std::string_view name) const;
 
