@@ -9,8 +9,8 @@
 //
 // Allocations are counted by replacing the global operator new in this program only
 // (frame_meter.h). With --trace (anywhere on the line) every allocation of a measured frame
-// while the mission is played is traced: the call stacks are printed at the end, grouped, with
-// how often each was seen and the first frame it was seen in.
+// (while the mission is played and after it) is traced: the call stacks are printed at the end,
+// grouped, with how often each was seen and the first frame it was seen in.
 
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     allocs.reserve(frames);
     size_t playFrames = 0;  // measured frames before the marksman's last report (the mission itself)
     for (int i = 0; i < frames; ++i) {
-        if (trace) AllocTrace::frame = i >= warmup && !ap.done() ? i - warmup : -1;
+        if (trace) AllocTrace::frame = i >= warmup ? i - warmup : -1;
         const long long a0 = gAllocations.load();
         const double t0 = cpuMs();
         engine.frame(dt);
@@ -192,6 +192,10 @@ int main(int argc, char** argv) {
     std::printf("  peak resident memory: %.1f MB\n", ru.ru_maxrss / 1024.0);
     std::printf("  autoplay so far: shots %d, hits %d%s%s\n", r.shotsFired, r.hits, line.empty() ? "" : ", ",
                 line.c_str());
-    if (trace) AllocTrace::print();
+    if (trace) {
+        std::printf("  (the mission was played up to measured frame %zu; the frames after it show the result)\n",
+                    playFrames);
+        AllocTrace::print();
+    }
     return 0;
 }
