@@ -69,6 +69,11 @@ AudioSource* AudioSource::playClipAtPoint(AudioClipPtr c, Vec3 position, float v
     return s;
 }
 
+void AudioSource::awake() {
+    // Made with the source (while its scene loads, mostly), not by its first sound in play.
+    shots_.reserve(kOneShotRoom);
+}
+
 void AudioSource::onEnable() {
     system()->addSource(*this);
     awakePlayPending_ = playOnAwake && !clip;

@@ -42,7 +42,9 @@ public:
     void play();
     /// Plays another clip over whatever plays, once, at volume × volumeScale.
     void playOneShot(AudioClipPtr oneShot, float volumeScale = 1.f);
-    /// Room for n one-shots at once, made now (a rifle's shots then allocate nothing).
+    /// Room for n one-shots at once, made now (a rifle's shots then allocate nothing). Every
+    /// source has room for kOneShotRoom from its creation.
+    static constexpr size_t kOneShotRoom = 4;
     void reserveOneShots(size_t n) { shots_.reserve(n); }
     /// Stops the main clip and every one-shot.
     void stop();
@@ -57,6 +59,7 @@ public:
     static AudioSource* playClipAtPoint(AudioClipPtr clip, Vec3 position, float volume = 1.f);
 
     std::string_view typeName() const override { return "AudioSource"; }
+    void awake() override;
     void onEnable() override;
     void start() override;
     void onDisable() override;
