@@ -34,7 +34,7 @@ void WaveHandler::prepare(const std::vector<Ref<GameObject>>& group) {
     for (const auto& r : group)
         if (GameObject* g = r.get(); g && !g->activeInHierarchy()) {
             g->awakeAhead();
-            ReusePool::readyAhead(*g);  // its dead bodies, hit effects, wreck
+            ReusePool::readyAhead(*g);  // its dead bodies and hit pop-ups
         }
 }
 

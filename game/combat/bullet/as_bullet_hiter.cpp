@@ -115,9 +115,11 @@ BulletDamageReceiver* Hit_Body::receiver() const {
     return dynamic_cast<BulletDamageReceiver*>(damageManage.get());
 }
 
+void Hit_Body::reserveAhead() { reserveOnCanvas(gameObject().engine(), HeadSHotImage); }
+
 void Hit_Body::start() {
     AS_BulletHiter::start();
-    reserveOnCanvas(gameObject().engine(), HeadSHotImage);
+    makeReady();
     if (!receiver()) {
         Component* c = nullptr;
         if (findDamageReceiver(RootObject.get(), &c)) damageManage = Ref<Component>(c);
@@ -132,9 +134,11 @@ BulletDamageReceiver* Hit_Head::receiver() const {
     return dynamic_cast<BulletDamageReceiver*>(damageManage.get());
 }
 
+void Hit_Head::reserveAhead() { reserveOnCanvas(gameObject().engine(), HeadShotImage); }
+
 void Hit_Head::start() {
     AS_BulletHiter::start();
-    reserveOnCanvas(gameObject().engine(), HeadShotImage);
+    makeReady();
     if (!receiver()) {
         Component* c = nullptr;
         if (findDamageReceiver(RootObject.get(), &c)) damageManage = Ref<Component>(c);

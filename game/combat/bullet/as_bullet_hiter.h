@@ -57,7 +57,7 @@ public:
 
 /// A soldier's body zone: damage × DamageMult to the damage component, a hit sound, the base
 /// hit, then the head-shot picture under the "Canvas" object.
-class Hit_Body : public AS_BulletHiter {
+class Hit_Body : public AS_BulletHiter, public ReadyAhead {
 public:
     std::string_view typeName() const override { return "Hit_Body"; }
     Hit_Body() { setStockEffect("effects/HitBlood", "impact_flesh"); }
@@ -67,14 +67,20 @@ public:
     TemplateRef HeadSHotImage;
     Ref<Camera> cam;                  ///< kept for scene data; unused
     void OnHit(const RaycastHit& hit, AS_Bullet& bullet) override;
+    /// Its pop-up is made while the mission loads (ahead, ReadyAhead, for a soldier held back
+    /// for a later wave; its hit effects wait for the first run: their particles draw the
+    /// game's random numbers when made).
     void start() override;
     /// The damage component, or nullptr.
     BulletDamageReceiver* receiver() const;
+
+private:
+    void reserveAhead() override;
 };
 
 /// A soldier's head zone: as the body zone; its picture (HeadShotImage) is optional and shown
 /// only when scene data names one.
-class Hit_Head : public AS_BulletHiter {
+class Hit_Head : public AS_BulletHiter, public ReadyAhead {
 public:
     std::string_view typeName() const override { return "Hit_Head"; }
     Hit_Head() { setStockEffect("effects/HitBlood", "impact_flesh"); }
@@ -83,8 +89,11 @@ public:
     Ref<Component> damageManage;
     TemplateRef HeadShotImage;        ///< the head-shot pop-up under the "Canvas" object
     void OnHit(const RaycastHit& hit, AS_Bullet& bullet) override;
-    void start() override;
+    void start() override;  ///< as the body zone's
     BulletDamageReceiver* receiver() const;
+
+private:
+    void reserveAhead() override;
 };
 
 /// Any other struck thing that should sound: the hit sound and the base hit.
