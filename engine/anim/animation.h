@@ -129,10 +129,12 @@ public:
 
     int animSlot_ = -1;  ///< the animation system's list index (not for game code)
 
+    /// Binds every clip to its bones (done ahead, so that a clip's first play builds nothing;
+    /// a model that adds its clips and bones in its own creation step calls it then).
+    void bindClips();
+
 private:
     AnimationState* find(std::string_view name);
-    /// Binds every clip to its bones (done ahead, so that a clip's first play builds nothing).
-    void bindClips();
     void stopState(AnimationState& s);
     void reportUnknown(std::string_view what, std::string_view name) const;
 

@@ -53,6 +53,7 @@ void EnemyModel::awake() {
         for (const char* clip : {"Idle", "Walk", "Run", "ShootStraight"})
             if (!anim->state(clip)) anim->addClip(game::soldierClip(clip));
         anim->rebind();
+        anim->bindClips();  // now, with the mission's load (or, held back, ahead of the wave)
     }
     attach(HeadZone, self, "Head");
     attach(BodyZone, self, "Chest");
