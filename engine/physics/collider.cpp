@@ -41,6 +41,10 @@ void Collider::settingsChanged() {
     w->addCollider(*this);
 }
 
+void Collider::transformMoved(Transform&) {
+    for (Collider* c = this; c; c = c->nextWatching_) world_->markMoved(*c);
+}
+
 bool Collider::inTreeOf(const GameObject& g) const {
     const uint64_t changes = GameObject::parentChanges();
     if (rootAt_ != changes) {

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/transform.h"
 #include "engine/physics/physics_types.h"
 
 class btCollisionShape;
@@ -26,7 +27,7 @@ namespace mk {
 class PhysicsWorld;
 class Rigidbody;
 
-class Collider : public Component {
+class Collider : public Component, public TransformWatcher {
 public:
     Collider();
     /// Copies settings only; the copy builds its own shape when it joins a world.
@@ -82,20 +83,25 @@ private:
     friend class Rigidbody;
     friend class CharacterController;
 
+    /// An own-object collider watches its transform for the world (the first one placed there
+    /// does, for all of them): a move queues them for the next sync.
+    void transformMoved(Transform&) override;
+
+    // What a move of the transform touches comes first, next to the watcher's table pointer.
+    // All but the trigger setting is runtime state, never copied.
+    PhysicsWorld* world_ = nullptr;
+    bool moved_ = false;  // in the world's list of colliders to sync
     bool isTrigger_ = false;
+    Collider* nextWatching_ = nullptr;  // another own-object collider on the same transform
     // The top of the collider's object tree as of GameObject::parentChanges() == rootAt_.
     mutable const GameObject* root_ = nullptr;
     mutable uint64_t rootAt_ = ~uint64_t{0};
-
-    // Runtime state, never copied.
-    PhysicsWorld* world_ = nullptr;
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;
     Rigidbody* body_ = nullptr;
     Vec3 syncedPos_{};
     Quat syncedRot_{};
     size_t slot_ = 0;  // index in the world's list of colliders
-    bool moved_ = false;  // in the world's list of colliders to sync
     uint64_t changedAt_ = 0;  // the world's change clock when the shape was placed or last moved
 };
 

@@ -44,9 +44,9 @@ PhysicsWorld::~PhysicsWorld() {
         b->compound_.reset();
         b->world_ = nullptr;
     }
-    for (auto& [t, watch] : impl_->watched)
-        if (t->watcher() == watch.get()) t->setWatcher(nullptr);
     for (Collider* c : colliders_) {
+        if (c->transform().watcher() == c) c->transform().setWatcher(nullptr);
+        c->nextWatching_ = nullptr;
         removeObject(*c->object_);
         c->object_.reset();
         c->shape_.reset();
@@ -216,13 +216,7 @@ void PhysicsWorld::placeStatic(Collider& c) {
     auto obj = std::make_unique<btCollisionObject>();
     obj->setCollisionShape(c.shape_.get());
     Transform& t = c.transform();
-    std::unique_ptr<Watch>& watch = impl_->watched[&t];
-    if (!watch) {
-        watch = std::make_unique<Watch>();
-        watch->world = this;
-    }
-    watch->colliders.push_back(&c);
-    t.setWatcher(watch.get());  // before the reads below, so the next change is heard
+    watch(c);  // before the reads below, so the next change is heard
     c.syncedPos_ = t.position();
     c.syncedRot_ = t.rotation();
     obj->setWorldTransform(bt::xform(t.transformPoint(c.localCenter()), c.syncedRot_));
@@ -413,18 +407,35 @@ void PhysicsWorld::markMoved(Collider& c) {
     moved_.push_back(&c);
 }
 
+void PhysicsWorld::watch(Collider& c) {
+    Transform& t = c.transform();
+    // Only the physics world watches transforms; a watcher of another kind is replaced.
+    if (auto* first = dynamic_cast<Collider*>(t.watcher())) {
+        c.nextWatching_ = first->nextWatching_;
+        first->nextWatching_ = &c;
+    } else {
+        c.nextWatching_ = nullptr;
+        t.setWatcher(&c);
+    }
+}
+
 void PhysicsWorld::unwatch(Collider& c) {
     if (c.moved_) {
         std::erase(moved_, &c);
         c.moved_ = false;
     }
     Transform& t = c.transform();
-    auto it = impl_->watched.find(&t);
-    if (it == impl_->watched.end()) return;
-    std::erase(it->second->colliders, &c);
-    if (!it->second->colliders.empty()) return;  // another own-object collider there still needs it
-    if (t.watcher() == it->second.get()) t.setWatcher(nullptr);
-    impl_->watched.erase(it);
+    auto* first = dynamic_cast<Collider*>(t.watcher());
+    if (first == &c) {
+        t.setWatcher(c.nextWatching_);  // the next one on the transform watches it now
+    } else {
+        for (Collider* p = first; p; p = p->nextWatching_)
+            if (p->nextWatching_ == &c) {
+                p->nextWatching_ = c.nextWatching_;
+                break;
+            }
+    }
+    c.nextWatching_ = nullptr;
 }
 
 void PhysicsWorld::syncColliders() {

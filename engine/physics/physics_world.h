@@ -96,6 +96,8 @@ public:
     void removeJoint(Joint& j);
     /// Passes a collider's or body's own object to Bullet after its shape or flags changed.
     void refreshObject(btCollisionObject& o);
+    /// Queues an own-object collider whose transform changed for the next sync.
+    void markMoved(Collider& c);
     btDiscreteDynamicsWorld& bullet() { return *world_; }
     /// Collider behind a Bullet object and part index (compound child, triangle), or nullptr.
     static Collider* colliderOf(const btCollisionObject* o, int part);
@@ -118,10 +120,8 @@ private:
     void attachToBody(Collider& c, Rigidbody& b);
     void detachFromBody(Collider& c);
     void syncColliders();
-    /// Watches one transform for the world (physics_world_impl.h).
-    struct Watch;
-    /// Queues an own-object collider whose transform changed for the next sync.
-    void markMoved(Collider& c);
+    /// Starts watching c's transform: c watches it, or joins the collider that already does.
+    void watch(Collider& c);
     /// Stops watching c's transform unless another own-object collider there still needs it.
     void unwatch(Collider& c);
     void syncBodies();

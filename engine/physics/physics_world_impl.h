@@ -101,14 +101,6 @@ constexpr size_t kInitialSpareNodes = 64;
 
 using namespace detail;
 
-struct PhysicsWorld::Watch final : TransformWatcher {
-    PhysicsWorld* world = nullptr;
-    std::vector<Collider*> colliders;  // placed on the transform, in the world
-    void transformMoved(Transform&) override {
-        for (Collider* c : colliders) world->markMoved(*c);
-    }
-};
-
 struct PhysicsWorld::Impl {
     struct Filter : btOverlapFilterCallback {
         PhysicsWorld* w = nullptr;
@@ -143,9 +135,6 @@ struct PhysicsWorld::Impl {
     /// body resting on the ground) then cost no allocation.
     std::vector<PairMap::node_type> spareNodes;
     ContactScratch contacts;
-    /// The watcher of each transform that carries own-object colliders (static shapes,
-    /// capsules): a move goes straight to the colliders placed there.
-    std::unordered_map<Transform*, std::unique_ptr<Watch>> watched;
 
     Impl() {
         pairs.reserve(256);

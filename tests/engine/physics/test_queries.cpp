@@ -67,6 +67,39 @@ TEST_F(QueryTest, StandingSceneryStillBlocksAndFollowsItsMoves) {
     EXPECT_EQ(wallAt(), -1.f);
 }
 
+TEST_F(QueryTest, SeveralShapesOnOneObjectFollowItWhicheverLeaves) {
+    // Two boxes on one object, one above the other: a ray at each height finds its box's face.
+    GameObject* post = object("Post", {0, 0, 10});
+    auto* low = post->addComponent<BoxCollider>(Vec3{}, Vec3{1, 1, 1});
+    auto* high = post->addComponent<BoxCollider>(Vec3{0, 3, 0}, Vec3{1, 1, 1});
+    engine.frame(engine.time().fixedDeltaTime);
+    auto faceAt = [&](float y) -> float {
+        RaycastHit hit;
+        return world.raycast({0, y, 0}, {0, 0, 1}, 100, kAllLayers, hit) ? hit.point.z : -1.f;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        float z;               // where the post is moved next
+        float lowZ, highZ;     // the faces found after the move (-1: none)
+    } steps[] = {
+        {"both", [] {}, 20, 19.5f, 19.5f},
+        {"the first one off", [&] { low->setEnabled(false); }, 30, -1, 29.5f},
+        {"the first one back", [&] { low->setEnabled(true); }, 40, 39.5f, 39.5f},
+        {"the second one off", [&] { high->setEnabled(false); }, 50, 49.5f, -1},
+        {"both off, then the second back", [&] { low->setEnabled(false); high->setEnabled(true); }, 60, -1, 59.5f},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        st.change();
+        engine.frame(engine.time().fixedDeltaTime);
+        post->transform().setPosition({0, 0, st.z});
+        engine.frame(engine.time().fixedDeltaTime);
+        EXPECT_NEAR(faceAt(0), st.lowZ, 1e-3f);
+        EXPECT_NEAR(faceAt(3), st.highZ, 1e-3f);
+    }
+}
+
 TEST_F(QueryTest, RaycastAllSortsByDistanceAndFiltersByMask) {
     // Made out of order on purpose: the result order must come from the distances.
     createBox("Far", {0, 0, 15}, {1, 1, 1}, 2);
