@@ -1,25 +1,20 @@
 // The bare window bench_startup measures the game against: a tiny program that only opens an
-// SDL window with an OpenGL 3.3 core context (the attributes the game asks for), presents one
-// cleared frame, and says so on standard output ("first"). It links SDL and GL alone, so the
-// game's own libraries and start-up are all on the game's side of the comparison.
+// SDL window with an OpenGL 3.3 core context (the window and attributes the game asks for,
+// engine/platform/gl_attributes.h), presents one cleared frame, and says so on standard output
+// ("first"). It links SDL and GL alone, so the game's own libraries and start-up are all on
+// the game's side of the comparison.
 
 #include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <cstdio>
 
+#include "engine/platform/gl_attributes.h"
+
 int main() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    mk::setGameGLAttributes();
+    SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, mk::kGameWindowFlags);
     if (!w) return 1;
     SDL_GLContext ctx = SDL_GL_CreateContext(w);
     if (!ctx) return 1;

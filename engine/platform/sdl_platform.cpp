@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "engine/core/log.h"
+#include "engine/platform/gl_attributes.h"
 #include "engine/platform/window_manager.h"
 
 namespace mk {
@@ -65,15 +66,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const WindowOptions& o, std::st
         return nullptr;
     }
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    setGameGLAttributes();
+    Uint32 flags = kGameWindowFlags;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
     p->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   o.width, o.height, flags);

@@ -387,6 +387,23 @@ bool haveDisplay(std::string& why) {
     return p != nullptr;
 }
 
+// A renderer on a window of its own; nullptr (and a failure) when the window cannot be had.
+Renderer* installOnWindow(Engine& engine) {
+    std::string error;
+    auto sdl = SdlPlatform::create(WindowOptions{}, error);
+    if (!sdl) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    auto* platform = static_cast<SdlPlatform*>(engine.addSystem(std::move(sdl)));
+    return &Renderer::install(engine, *platform);
+}
+
+void breakShader(const std::filesystem::path& file) {
+    std::ofstream out(file, std::ios::trunc);
+    out << "#version 300 es\nprecision highp float;\nout vec4 c;\nvoid main() { c = undefinedThing; }\n";
+}
+
 // Bad outside input for the platform and the renderer: one clear line and a refusal, never a crash.
 TEST(GlRenderFailure, BrokenShaderStopsTheAppWithOneLineAndStatusThree) {
     std::string why;
@@ -397,18 +414,13 @@ TEST(GlRenderFailure, BrokenShaderStopsTheAppWithOneLineAndStatusThree) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const auto& f : fs::directory_iterator(src)) fs::copy_file(f.path(), dir / f.path().filename());
-    {
-        std::ofstream out(dir / "mesh.frag", std::ios::trunc);
-        out << "#version 300 es\nprecision highp float;\nout vec4 c;\nvoid main() { c = undefinedThing; }\n";
-    }
+    breakShader(dir / "mesh.frag");
     setenv("MK_SHADER_DIR", dir.c_str(), 1);
     {
         Engine engine;
-        std::string error;
-        auto sdl = SdlPlatform::create(WindowOptions{}, error);
-        ASSERT_TRUE(sdl) << error;
-        auto* platform = static_cast<SdlPlatform*>(engine.addSystem(std::move(sdl)));
-        Renderer& r = Renderer::install(engine, *platform);
+        Renderer* renderer = installOnWindow(engine);
+        ASSERT_NE(renderer, nullptr);
+        Renderer& r = *renderer;
         // Only the 2D program is compiled at once; the 3D ones in the frame after the first.
         EXPECT_TRUE(r.ok()) << r.error();
         engine.frame(1.f / 60);
@@ -422,11 +434,9 @@ TEST(GlRenderFailure, BrokenShaderStopsTheAppWithOneLineAndStatusThree) {
     {
         // A scene drawn in the first frame needs the 3D programs then.
         Engine engine;
-        std::string error;
-        auto sdl = SdlPlatform::create(WindowOptions{}, error);
-        ASSERT_TRUE(sdl) << error;
-        auto* platform = static_cast<SdlPlatform*>(engine.addSystem(std::move(sdl)));
-        Renderer& r = Renderer::install(engine, *platform);
+        Renderer* renderer = installOnWindow(engine);
+        ASSERT_NE(renderer, nullptr);
+        Renderer& r = *renderer;
         engine.createObject("Camera")->addComponent<Camera>()->clearFlags = CameraClearFlags::Skybox;
         engine.frame(1.f / 60);
         EXPECT_FALSE(r.ok());
@@ -442,17 +452,12 @@ TEST(GlRenderFailure, BrokenShaderStopsTheAppWithOneLineAndStatusThree) {
         std::ifstream good(src / "mesh.frag");
         out << good.rdbuf();
     }
-    {
-        std::ofstream out(dir / "ui.frag", std::ios::trunc);
-        out << "#version 300 es\nprecision highp float;\nout vec4 c;\nvoid main() { c = undefinedThing; }\n";
-    }
+    breakShader(dir / "ui.frag");
     {
         Engine engine;
-        std::string error;
-        auto sdl = SdlPlatform::create(WindowOptions{}, error);
-        ASSERT_TRUE(sdl) << error;
-        auto* platform = static_cast<SdlPlatform*>(engine.addSystem(std::move(sdl)));
-        Renderer& r = Renderer::install(engine, *platform);
+        Renderer* renderer = installOnWindow(engine);
+        ASSERT_NE(renderer, nullptr);
+        Renderer& r = *renderer;
         EXPECT_FALSE(r.ok());
         EXPECT_NE(r.error().find("ui.frag"), std::string::npos) << r.error();
         engine.frame(1.f / 60);
