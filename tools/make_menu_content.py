@@ -140,6 +140,10 @@ def write(name, tree):
 
 
 # --- the top bar: score, coins, play-health ----------------------------------------------------
+COINS_BADGE_WIDTH = 206  # room for six digits beside the coin (a full playthrough pays about 200000)
+TOP_BAR_WIDTH = 668
+
+
 def top_bar():
     def badge(name, icon, x, width=176):
         # The score is stars times seconds left, summed: not a count of stars, so it is named
@@ -154,10 +158,10 @@ def top_bar():
                  align="MiddleRight"),
         ])
 
-    return obj("TopBar", rect((1, 1), (640, 54), (-24, -22), pivot=(1, 1)), {
+    return obj("TopBar", rect((1, 1), (TOP_BAR_WIDTH, 54), (-24, -22), pivot=(1, 1)), {
         "UITopBar": {"score": "Score/Value", "coins": "Coins/Value", "Health": "Health/Value"}}, [
-        badge("Score", None, -392, 236),
-        badge("Coins", "coin", -196),
+        badge("Score", None, -422, 246),
+        badge("Coins", "coin", -196, COINS_BADGE_WIDTH),
         badge("Health", "health", 0),
     ])
 
@@ -195,7 +199,7 @@ def main_menu():
                children=[text("Caption", "NEW FROM OUR STUDIO", CAPTION, rect((0.5, 1), (300, 26), (0, -8),
                                                                                pivot=(0.5, 1)), color=GOLD)]),
         {"template": "menus/TopBar", "children": [
-            text("Taps", "", CAPTION, rect((1, 0), (176, 24), (-196, -28), pivot=(1, 0)), color=DIM)]},
+            text("Taps", "", CAPTION, rect((1, 0), (COINS_BADGE_WIDTH, 24), (-196, -28), pivot=(1, 0)), color=DIM)]},
         text("Version", "v1.4", CAPTION, rect((0, 0), (200, 28), (24, 16), pivot=(0, 0)), color=DIM,
              align="LowerLeft"),
     ])

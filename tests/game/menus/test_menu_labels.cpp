@@ -51,7 +51,7 @@ TEST_F(MenuScene, TheTopBarsNumbersKeepInsideTheirBadgesAndClearOfTheirMarks) {
                             EXPECT_EQ(t->layoutNow().lines.size(), 1u) << mark->path() << ": \"" << t->text << "\"";
                         }
                         EXPECT_EQ(value->getComponent<Text>()->layoutNow().lines.size(), 1u) << value->path();
-                        EXPECT_GE(ink.x, markInk.xMax() + 2.f) << value->path() << " runs into its mark";
+                        EXPECT_GE(ink.x, markInk.xMax() + 8.f) << value->path() << " runs into its mark";
                         EXPECT_LE(ink.xMax(), face.xMax()) << value->path();
                         EXPECT_LE(markInk.xMax(), face.xMax()) << mark->path();
                         ++badges;
