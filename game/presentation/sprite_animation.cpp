@@ -71,10 +71,16 @@ void fade::start() {
 void fade::update() {
     if (!running_) return;
     a_ -= gameObject().engine().time().deltaTime();
-    if (a_ >= 0.f)
+    if (a_ >= 0.f) {
         set();
-    else
-        running_ = false;
+        return;
+    }
+    // Done: clear, even after a long frame (the first one after a load can take a third of a
+    // second), which would otherwise leave the sheet at the alpha of the frame before.
+    running_ = false;
+    a_ = 0.f;
+    set();
+    a_ = -1.f;
 }
 
 // --- TurnAnimOn ---

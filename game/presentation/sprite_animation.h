@@ -6,7 +6,8 @@
 ///                    again) or back and forth (1..n-1, then n-2..0). Frame 0 is what the image
 ///                    shows already. With automaticDestroy the component goes after
 ///                    destructionDelay seconds and the image keeps its last frame.
-///   fade             fades `img` from opaque white to transparent over one second.
+///   fade             fades `img` from opaque white to transparent over one second of game
+///                    time, and ends fully clear however long its last frame was.
 ///   TurnAnimOn       holds the object's Animator off for the first 2 seconds of play (for good
 ///                    when the game is not playing, as in a menu).
 ///   StopAnim         stops the Animator and removes the object 5 seconds after `Enemy` went

@@ -106,8 +106,16 @@ TEST_F(Sprites, AFadeTurnsTheImageWhiteAndClearInOneSecond) {
     EXPECT_NEAR(i->color.a, 0.f, 0.02f);
     EXPECT_EQ(i->color.r, 1.f);
     seconds(0.2f);
-    EXPECT_GE(i->color.a, 0.f) << "the last alpha set is never below zero";
+    EXPECT_EQ(i->color.a, 0.f) << "the sheet ends clear";
     EXPECT_LT(f->alpha(), 0.f);
+
+    // Long frames (a slow device, or the first frames after a mission loads, up to 1/3 s): the sheet
+    // still ends clear instead of staying at the last frame's third over the whole mission.
+    GameObject* slow = element("SlowCurtain");
+    auto* j = slow->addComponent<Image>();
+    slow->addComponent<fade>()->img = Ref<Image>(j);
+    for (int k = 0; k < 5; ++k) engine.frame(0.3f);
+    EXPECT_EQ(j->color.a, 0.f);
 }
 
 TEST_F(Sprites, TheAnimatorWaitsTwoSecondsInPlayAndForGoodInAMenu) {
