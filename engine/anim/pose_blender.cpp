@@ -16,7 +16,24 @@ struct Sum {
 // blender, so a frame of a thousand skeletons works in one small, always cached array.
 thread_local std::vector<Sum> tSums;
 
+// Asks for a whole transform by its address alone (it may have been destroyed since).
+void prefetchAt(const Transform* t) {
+    for (size_t at = 0; at < sizeof(Transform); at += 64)
+        __builtin_prefetch(reinterpret_cast<const char*>(t) + at, 1);
+}
+
 }  // namespace
+
+PoseBlender::PoseBlender(const PoseBlender& o)
+    : root_(o.root_), bones_(o.bones_), links_(o.links_), bindings_(o.bindings_), checkedAt_(o.checkedAt_) {}
+
+PoseBlender::~PoseBlender() { dropHint(); }
+
+void PoseBlender::dropHint() {
+    if (hinted_ && hintedLife_->alive && hinted_->treeHint() == passed_.data()) hinted_->setTreeHint(nullptr);
+    hinted_ = nullptr;
+    hintedLife_.reset();
+}
 
 int PoseBlender::bind(const AnimationClip& clip) {
     for (size_t i = 0; i < bindings_.size(); ++i)
@@ -127,8 +144,19 @@ void PoseBlender::apply() {
     // One walk down the tree makes every world matrix below the root that the pose changed,
     // while the bones are in the cache: the hit zones' physics and the renderer then find them
     // made. The transforms it passes are asked for ahead next frame.
+    Transform* root = root_.get();
+    if (root != hinted_ || (hinted_ && !hintedLife_->alive)) dropHint();
     passed_.clear();
-    if (Transform* root = root_.get()) root->refreshBelow(&passed_);
+    if (root) {
+        if (!hinted_) {
+            hinted_ = root;
+            hintedLife_ = root->lifeToken();
+        }
+        root->setTreeHint(nullptr);  // passed_ may move while it grows
+        root->refreshBelow(&passed_);
+        passed_.push_back(nullptr);  // the end of the root's tree hint
+        root->setTreeHint(passed_.data());
+    }
     for (size_t i = 0; i < n; ++i)
         if (Transform* t = bones_[i]) t->finishPose();
 }
@@ -142,11 +170,10 @@ void PoseBlender::warm(int stage) const {
         // destroyed since costs nothing.
         if (!passed_.empty())
             for (const Transform* t : passed_)
-                for (size_t at = 0; at < sizeof(Transform); at += 64)
-                    __builtin_prefetch(reinterpret_cast<const char*>(t) + at, 1);
+                if (t) prefetchAt(t);
         else
             for (const Transform* t : bones_)
-                if (t) t->prefetchAll();
+                if (t) prefetchAt(t);
     }
 }
 

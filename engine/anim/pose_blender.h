@@ -12,6 +12,7 @@
 /// touches keep their value; the weights of the clips that do are normalised. After the first
 /// frame of a clip nothing here allocates.
 
+#include <memory>
 #include <vector>
 
 #include "engine/anim/animation_clip.h"
@@ -22,6 +23,11 @@ namespace mk {
 
 class PoseBlender {
 public:
+    PoseBlender() = default;
+    PoseBlender(const PoseBlender& o);
+    PoseBlender& operator=(const PoseBlender&) = delete;
+    ~PoseBlender();
+
     /// The object whose descendants the clip paths name.
     void setRoot(Transform& root) { root_ = Ref<Transform>(&root); }
     /// Index of the clip's binding (made on first use).
@@ -31,6 +37,7 @@ public:
     /// Drops every binding and bone (binding indices handed out before are void).
     void clear() {
         bones_.clear();
+        dropHint();
         passed_.clear();
         links_.clear();
         bindings_.clear();
@@ -63,6 +70,8 @@ private:
     void resolve(size_t bone);
     /// Finds destroyed bones again when an object was destroyed since the last check.
     void check();
+    /// Takes passed_ back from the root it was handed to as its tree hint.
+    void dropHint();
 
     Ref<Transform> root_;
     // The bound transforms, null for a bone that is not bound; the sums a frame blends live in
@@ -73,6 +82,10 @@ private:
     // Every transform the last pose's walk passed (the bones and what hangs below them), for
     // prefetching only: it may hold transforms destroyed since.
     std::vector<const Transform*> passed_;
+    // The root that was handed passed_ as its tree hint, and its life (alive until destroyed),
+    // to take the hint back when this blender goes first.
+    Transform* hinted_ = nullptr;
+    std::shared_ptr<detail::LifeToken> hintedLife_;
     uint64_t checkedAt_ = 0;    // Object::deathCount() when the bones were last checked
 };
 

@@ -9,6 +9,12 @@ Transform::Transform(GameObject& owner) : owner_(&owner) { shareLifeWith(owner);
 void Transform::markDirty() {
     // Invariant: a stale transform has only stale descendants, so an already stale one stops.
     if (dirty_) return;
+    if (treeHint_) {
+        // By address only: a transform on the list may be gone.
+        const ptrdiff_t links = reinterpret_cast<const char*>(&firstChild_) - reinterpret_cast<const char*>(this);
+        for (const Transform* const* t = treeHint_; *t; ++t)
+            __builtin_prefetch(reinterpret_cast<const char*>(*t) + links, 1);
+    }
     dirty_ = true;
     if (watcher_) watcher_->transformMoved(*this);
     for (Transform* c = firstChild_; c; c = c->nextSibling_) c->markDirty();

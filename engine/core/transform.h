@@ -128,6 +128,13 @@ public:
         markDirty();
     }
 
+    /// A list of the transforms below this one, ended by nullptr (the animation blender's, from
+    /// its last walk): a change here loads them all at once before walking down to mark them
+    /// stale, so their cache misses overlap instead of coming one after another. Only asked for
+    /// ahead, never read: it may be out of date. Whoever sets it keeps it alive while it is set.
+    void setTreeHint(const Transform* const* below) { treeHint_ = below; }
+    const Transform* const* treeHint() const { return treeHint_; }
+
     /// One watcher per transform (nullptr: none). It hears of the first change after each
     /// read of the world placement, not of every change.
     void setWatcher(TransformWatcher* w) { watcher_ = w; }
@@ -150,12 +157,13 @@ private:
     // matrices never read the objects: kept by GameObject with its own lists (the order of
     // the child links means nothing).
     Transform* up_ = nullptr;
+    Transform* prevSibling_ = nullptr;  // only for unlinking
     // What a local change and the dirty walk over the children touch, on one cache line; the
     // world values and the local scale (read only when making them) on the next two.
     alignas(64) Transform* firstChild_ = nullptr;
     Transform* nextSibling_ = nullptr;
-    Transform* prevSibling_ = nullptr;
     TransformWatcher* watcher_ = nullptr;
+    const Transform* const* treeHint_ = nullptr;
     Quat localRot_{};
     Vec3 localPos_{};
     mutable bool dirty_ = true;

@@ -169,6 +169,21 @@ TEST_F(Anim, BonesAreBoundOnceAndFoundAgainWhenReplaced) {
     EXPECT_EQ(anim->boundBoneCount(), 1);
 }
 
+// A posed tree remembers what lies below its root, to load it at once when the root moves;
+// the Animation takes that back when it goes before its object, and the tree still follows.
+TEST_F(Anim, TheTreeLeftByAnAnimationStillFollowsItsRoot) {
+    anim->play("Run");
+    run(0.25f);
+    ASSERT_NE(root->transform().treeHint(), nullptr);
+    engine.destroy(anim);
+    engine.frame(0.125f);
+    EXPECT_EQ(root->transform().treeHint(), nullptr);
+    const float posedX = x();
+    root->transform().setPosition({0, 0, 3});  // the sanitizer build sees a read of a freed list
+    EXPECT_NEAR(spine->transform().position().z, 3.f, 1e-5f);
+    EXPECT_NEAR(spine->transform().position().x, posedX, 1e-5f);
+}
+
 TEST_F(Anim, PlaysAutomaticallyAndCopiesWithItsObject) {
     anim->playAutomatically = true;
     anim->setClip("Idle");

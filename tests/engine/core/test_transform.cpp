@@ -132,7 +132,7 @@ TEST(TransformTest, StaleMarksFollowTheHierarchyAsItChanges) {
     EXPECT_EQ(other->transform().parent(), nullptr);
 }
 
-struct CountingWatcher : TransformWatcher {
+struct CountingWatcher final : TransformWatcher {
     int heard = 0;
     void transformMoved(Transform&) override { ++heard; }
 };
