@@ -31,6 +31,19 @@ bool mayBlock(const CharacterController& self, const btBroadphaseProxy* proxy, P
     return blocks(self, static_cast<const Collider*>(o->getUserPointer()), w);
 }
 
+// Whether a collider's own object's shape, where it is now, meets the box lo..hi. Its
+// broadphase box may have room to spare (PhysicsWorld::refreshBounds); this is the box a tight
+// one would be, so the costly tests below run only where they ran with tight boxes. Bodies'
+// boxes are tight already.
+bool shapeMeets(const btCollisionObject* o, const btVector3& lo, const btVector3& hi) {
+    if (o->getUserIndex() != bt::kCollider) return true;
+    btVector3 a, b;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), a, b);
+    const btScalar t = gContactBreakingThreshold;
+    return a.x() - t <= hi.x() && b.x() + t >= lo.x() && a.y() - t <= hi.y() && b.y() + t >= lo.y() &&
+           a.z() - t <= hi.z() && b.z() + t >= lo.z();
+}
+
 // Passes on only the candidates that may block the capsule.
 struct Blocking : btBroadphaseAabbCallback {
     const CharacterController* self = nullptr;
@@ -137,11 +150,13 @@ struct SweepCandidates : btBroadphaseAabbCallback {
     btTransform from, to;
     capsule::Capsule start;
     Vec3 motion;
+    btVector3 lo, hi;  // the box the capsule sweeps through
 
     bool process(const btBroadphaseProxy* proxy) override {
         if (cb->m_closestHitFraction <= 0) return true;
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!ownTriangles(o)) {
+            if (!shapeMeets(o, lo, hi)) return true;
             btCollisionWorld::objectQuerySingle(shape, from, to, o, o->getCollisionShape(),
                                                 o->getWorldTransform(), *cb, 0.f);
             return true;
@@ -176,6 +191,7 @@ struct NeighbourCount : btBroadphaseAabbCallback {
     const CharacterController* self = nullptr;
     PhysicsWorld* world = nullptr;
     uint64_t since = 0;
+    btVector3 lo, hi;  // the box looked in
     uint32_t count = 0;
     bool moved = false;
 
@@ -185,7 +201,7 @@ struct NeighbourCount : btBroadphaseAabbCallback {
         uint64_t changedAt = 0;
         if (o->getUserIndex() == bt::kCollider) {
             auto* c = static_cast<const Collider*>(o->getUserPointer());
-            if (!blocks(*self, c, *world)) return true;
+            if (!blocks(*self, c, *world) || !shapeMeets(o, lo, hi)) return true;
             changedAt = c->changedAt();
         } else if (o->getUserIndex() == bt::kBody) {
             auto* rb = static_cast<const Rigidbody*>(o->getUserPointer());
@@ -298,7 +314,9 @@ bool CharacterController::neighboursStill(uint64_t since, uint32_t& count) const
     visit.self = this;
     visit.world = world_;
     visit.since = since;
-    world_->bullet().getBroadphase()->aabbTest(lo - grow, hi + grow, visit);
+    visit.lo = lo - grow;
+    visit.hi = hi + grow;
+    world_->bullet().getBroadphase()->aabbTest(visit.lo, visit.hi, visit);
     count = visit.count;
     return !visit.moved;
 }
@@ -333,6 +351,8 @@ CharacterController::Sweep CharacterController::sweep(Vec3 from, Vec3 to) const 
     visit.shape->getAabb(visit.to, lo2, hi2);
     lo.setMin(lo2);
     hi.setMax(hi2);
+    visit.lo = lo;
+    visit.hi = hi;
     visitNearby(bt::vec(lo), bt::vec(hi), visit);
     if (!cb.hit) return s;
     s.hit = true;
@@ -391,7 +411,9 @@ Vec3 CharacterController::depenetrate(Vec3 pos, bool& pushedUp) {
         btCollisionWorld* world = nullptr;
         btCollisionObject* me = nullptr;
         PenetrationCallback* cb = nullptr;
+        btVector3 lo, hi;  // the capsule's box
         bool process(const btBroadphaseProxy* proxy) override {
+            if (!shapeMeets(static_cast<const btCollisionObject*>(proxy->m_clientObject), lo, hi)) return true;
             if (cb->mayPush(proxy))
                 world->contactPairTest(me, static_cast<btCollisionObject*>(proxy->m_clientObject), *cb);
             return true;
@@ -408,6 +430,8 @@ Vec3 CharacterController::depenetrate(Vec3 pos, bool& pushedUp) {
         tests.cb = &cb;
         btVector3 lo, hi;
         me->getCollisionShape()->getAabb(me->getWorldTransform(), lo, hi);
+        tests.lo = lo;
+        tests.hi = hi;
         visitNearby(bt::vec(lo), bt::vec(hi), tests);
         if (cb.deepest <= 1e-4f) break;
         Vec3 n = bt::vec(cb.deepestNormal);

@@ -451,9 +451,35 @@ void PhysicsWorld::syncColliders() {
         c->syncedRot_ = q;
         c->object_->setWorldTransform(bt::xform(t.transformPoint(c->localCenter()), q));
         c->changedAt_ = nextChange();
-        world_->updateSingleAabb(c->object_.get());
+        refreshBounds(*c->object_);
     }
     moved_.clear();  // keeps its buffer: a steady frame allocates nothing
+}
+
+void PhysicsWorld::refreshBounds(btCollisionObject& o) {
+    btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    if (!proxy) return;
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    // As Bullet's own update: the box grown by the contact threshold.
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    btVector3 kept0 = proxy->m_aabbMin, kept1 = proxy->m_aabbMax;
+    if (kept0.x() <= lo.x() && kept0.y() <= lo.y() && kept0.z() <= lo.z() && hi.x() <= kept1.x() &&
+        hi.y() <= kept1.y() && hi.z() <= kept1.z()) {
+        // Still inside: the same box again. That keeps a shape that moves among the
+        // broadphase's moving ones; left alone for two steps, it would join its tree of standing
+        // shapes, whose queries grow slow when thousands join it one by one.
+        world_->getBroadphase()->setAabb(proxy, kept0, kept1, &impl_->dispatcher);
+        return;
+    }
+    if (!((hi - lo).length2() < btScalar(1e12))) {
+        world_->updateSingleAabb(&o);  // out of range or not finite: Bullet's own handling
+        return;
+    }
+    const btVector3 room(kBoundsRoom, kBoundsRoom, kBoundsRoom);
+    world_->getBroadphase()->setAabb(proxy, lo - room, hi + room, &impl_->dispatcher);
 }
 
 void PhysicsWorld::syncBodies() {

@@ -98,6 +98,11 @@ public:
     void refreshObject(btCollisionObject& o);
     /// Queues an own-object collider whose transform changed for the next sync.
     void markMoved(Collider& c);
+    /// Hands the broadphase a moved own-object collider's box. The broadphase keeps a box with
+    /// room to spare around the shape and hears of a new one only when the shape leaves it, so a
+    /// swaying or walking shape (a hit zone on a bone) seldom moves in its trees. Queries,
+    /// sweeps, pairs and contacts still test the shape where it is.
+    void refreshBounds(btCollisionObject& o);
     btDiscreteDynamicsWorld& bullet() { return *world_; }
     /// Collider behind a Bullet object and part index (compound child, triangle), or nullptr.
     static Collider* colliderOf(const btCollisionObject* o, int part);
@@ -133,6 +138,9 @@ private:
     /// Rebuilds the broadphase trees top-down after many insertions (a scene load), which
     /// keeps long rays cheap; incremental insertion alone leaves a much deeper tree.
     void tidyBroadphase();
+
+    /// Room the broadphase keeps around a moving own-object shape (metres each way).
+    static constexpr float kBoundsRoom = 0.2f;
 
     std::unique_ptr<Impl> impl_;
     btDiscreteDynamicsWorld* world_ = nullptr;  // owned by impl_

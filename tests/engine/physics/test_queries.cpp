@@ -46,6 +46,9 @@ TEST_F(QueryTest, StandingSceneryStillBlocksAndFollowsItsMoves) {
              (void)wall->transform().position();
              wall->transform().setPosition({0, 0, 15});
          }, 14.5f},
+        {"nudged within the room its broadphase box keeps", [&] { wall->transform().setPosition({0, 0, 15.05f}); },
+         14.55f},
+        {"nudged back", [&] { wall->transform().setPosition({0, 0, 15}); }, 14.5f},
         {"parent turned", [&] { base->transform().setEulerAngles({0, 180, 0}); }, -1.f},
     };
     for (const Move& m : moves) {
