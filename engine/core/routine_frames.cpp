@@ -71,7 +71,7 @@ void* allocRoutineFrame(std::size_t size) {
     if (c == kClasses) return ::operator new(size);
     const std::size_t classSize = (c + 1) * kRoutineFrameClass;
     if (FreeFrame* f = tLists.head[c]) {
-        MK_UNPOISON(f, classSize);
+        MK_UNPOISON(f, classSize);  // (the link was never poisoned)
         tLists.head[c] = f->next;
         --tLists.count[c];
         return f;
@@ -97,7 +97,9 @@ void freeRoutineFrame(void* frame, std::size_t size) noexcept {
     f->next = tLists.head[c];
     tLists.head[c] = f;
     ++tLists.count[c];
-    MK_POISON(f, classSize);
+    // The link stays readable: the leak checker follows the list through it (it skips
+    // poisoned memory, and would call every frame after the first one lost).
+    MK_POISON(reinterpret_cast<char*>(f) + sizeof(FreeFrame), classSize - sizeof(FreeFrame));
 }
 
 void reserveRoutineFrames(std::size_t size, std::size_t count) {

@@ -1,7 +1,7 @@
 // The routine frame pool: an ended routine's frame is handed to the next routine of its size,
 // frames too large to pool still work, a pooled frame is off limits until it is handed out again
-// (under AddressSanitizer), and a thread's pooled frames go back to the heap when it exits
-// (LeakSanitizer reports them otherwise).
+// (under AddressSanitizer) yet never taken for a leak, and a thread's pooled frames go back to
+// the heap when it exits (LeakSanitizer reports them otherwise).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -18,6 +18,7 @@
 #endif
 #ifdef MK_TEST_ASAN
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 using namespace mk;
@@ -111,6 +112,10 @@ TEST_F(RoutineFrames, APooledFrameIsOffLimitsUntilHandedOutAgain) {
     EXPECT_FALSE(__asan_address_is_poisoned(local));
     frames(1);
     EXPECT_TRUE(__asan_address_is_poisoned(local));
+    // Resting frames are not leaks: a leak check in mid-run (as the fuzzer makes after each
+    // input) finds every pooled frame through the list.
+    detail::reserveRoutineFrames(64, 4);
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
     walker->startRoutine(walker->marked());
     EXPECT_EQ(walker->where, local);
     EXPECT_FALSE(__asan_address_is_poisoned(local));
