@@ -1,13 +1,12 @@
 #include "game/combat/enemies/weapons/weapon_launcher.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody.h"
 #include "game/combat/damage/damage_base.h"
 #include "game/combat/enemies/weapons/fire_helpers.h"
-#include "game/combat/enemies/weapons/movers.h"
+#include "game/core/reuse_pool.h"
 
 namespace mk {
 
@@ -19,43 +18,7 @@ Vec3 moveTowardsZero(Vec3 v, float step) {
     return v * ((len - step) / len);
 }
 
-// Instances of something that lives life seconds, used once a shot (count per shot) with shots
-// interval seconds apart, that can be out at once.
-size_t outAtOnce(float life, float interval, int32_t count) {
-    const int shots = static_cast<int>(std::ceil(std::max(life, 0.f) / interval));
-    return static_cast<size_t>(std::clamp(shots, 1, 12) * std::max(count, 1));
-}
-
-// How long a projectile flies at most before its mover hands it back (5 s without a mover).
-float flightOf(const GameObject& p) {
-    if (const auto* m = p.getComponent<MoverMissile>()) return m->LifeTime;
-    if (const auto* m = p.getComponent<MoverBullet>()) return static_cast<float>(m->Lifetime);
-    return 5.f;
-}
-
 }  // namespace
-
-void WeaponLauncher::reserveShots() {
-    if (!ready()) return;
-    ReusePool& pool = ReusePool::of(gameObject().engine());
-    const float interval = std::max(2.f * FireRate, 0.05f);  // shots are at least this far apart
-    pool.reserve(Missile.name, 1, this, true);
-    float flight = 5.f;
-    pool.forEachResting(Missile.name, this, [&](GameObject& p) { flight = flightOf(p); });
-    pool.reserve(Missile.name, outAtOnce(flight, interval, NumBullet), this, true);
-    // Its bodies pass through the shooter's from the start, as each shot would set up.
-    pool.forEachResting(Missile.name, this, [&](GameObject& p) { armAgainstOwner(p); });
-    if (!Muzzle.empty()) {
-        const size_t flashes = outAtOnce(MuzzleLifeTime, interval, 1);
-        pool.reserve(Muzzle.name, flashes, this, true);
-        // Room under every muzzle point for the flashes it carries.
-        auto room = [&](GameObject& at) { at.reserveChildren(static_cast<size_t>(at.childCount()) + flashes); };
-        if (MissileOuter.empty()) room(gameObject());
-        for (const auto& t : MissileOuter)
-            if (t) room(t->gameObject());
-    }
-    if (!Shell.empty()) pool.reserve(Shell.name, outAtOnce(ShellLifeTime, interval, 1), this, true);
-}
 
 bool WeaponLauncher::ready() {
     if (reported_) return false;
@@ -115,7 +78,10 @@ void WeaponLauncher::fireOne(const Transform& muzzle, Vec3 direction) {
     ReusePool& pool = ReusePool::of(gameObject().engine());
     GameObject* p = pool.take(Missile.name, muzzle.position(), fire::along(direction), nullptr, this);
     if (!p) return;
-    armAgainstOwner(*p);
+    p->forEachComponent<DamageBase>([&](DamageBase* d) {
+        d->Owner = Owner;
+        d->ignoreOwner();
+    });
     p->forEachComponent<WeaponBase>([&](WeaponBase* m) {
         m->Owner = Owner;
         m->Target = target;
@@ -126,13 +92,6 @@ void WeaponLauncher::fireOne(const Transform& muzzle, Vec3 direction) {
         rb->setVelocity(ownerBody ? ownerBody->velocity() : Vec3{});
         rb->addForce(direction.normalized() * ForceShoot);
     }
-}
-
-void WeaponLauncher::armAgainstOwner(GameObject& p) const {
-    p.forEachComponent<DamageBase>([&](DamageBase* d) {
-        d->Owner = Owner;
-        d->ignoreOwner();
-    });
 }
 
 void WeaponLauncher::ejectCase() {

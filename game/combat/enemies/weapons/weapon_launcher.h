@@ -16,10 +16,7 @@
 ///   AimDirection cone after TimeToLock, and drops one that leaves them; an empty magazine
 ///   starts a ReloadTime reload (SoundReloading, then SoundReloaded and a full magazine).
 ///
-/// Projectiles, flashes and cases come from ReusePool (this launcher's own instances), made at
-/// its first run: as many as can be out at once, one per shot interval of their life. Making
-/// them draws none of the game's random numbers (their effects take their seeds when first
-/// used).
+/// Projectiles, flashes and cases come from ReusePool (this launcher's own instances).
 /// Faulty set-ups give one log line each and the launcher never fires: no Missile template,
 /// no Owner, a negative FireRate, ReloadTime or NumBullet. Main thread only.
 
@@ -30,7 +27,6 @@
 #include "engine/core/transform.h"
 #include "engine/data/field_codec.h"
 #include "game/combat/enemies/weapons/weapon_base.h"
-#include "game/core/reuse_pool.h"
 
 namespace mk {
 
@@ -76,17 +72,11 @@ public:
     /// Shots fired since the start (for tests, the console and the benchmark).
     int32_t shotsFired() const { return shots_; }
 
-    /// Makes what its shots take from the pool (see the header comment); the first run does it.
-    void reserveShots();
-
-    void start() override { reserveShots(); }
     void update() override;
 
 private:
     void fireOne(const Transform& muzzle, Vec3 direction);
     void ejectCase();
-    /// The projectile's damage knows the shooter and its bodies pass through the shooter's.
-    void armAgainstOwner(GameObject& p) const;
     void lockOn(float now);
     void reload(float now);
     bool reported_ = false;
