@@ -32,7 +32,9 @@ GameObject* entry(const std::vector<Ref<GameObject>>& list, int32_t number) {
 
 void scaleTo(GameObject* button, Vec3 scale) {
     if (!button) return;
-    ParamTween::scaleTo(*button, TweenParams().set("scale", scale).set("time", 1.f).set("easetype", "easeOutExpo"));
+    TweenParams params;
+    params.set("scale", scale).set("time", 1.f).set("easetype", "easeOutExpo");
+    ParamTween::scaleTo(*button, params);
 }
 
 GAME_MODE currentMode() {
