@@ -106,6 +106,12 @@ public:
     /// Makes room for maxParticles now rather than at the first emission (an effect made in
     /// advance, so its first burst allocates nothing).
     void reserveParticles();
+    /// Restarts its own random numbers from seed, as if it had drawn seed when it woke (an
+    /// effect made in advance takes its seed when it is first used, as a new one would).
+    void reseed(uint64_t seed) {
+        rng_.seed(seed);
+        seeded_ = true;
+    }
     /// Playing: emitting, or waiting for the particles of a finished cycle to die.
     bool isPlaying() const { return playing_; }
     bool isEmitting() const { return emitting_; }

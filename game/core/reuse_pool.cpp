@@ -21,6 +21,17 @@ void callReused(GameObject& g) {
         if (auto* r = dynamic_cast<Reusable*>(g.components()[i].get())) r->reused();
 }
 
+// The seeds a new instance draws when it wakes: the object's systems, then its descendants'.
+void drawSeeds(GameObject& g, Random& random) {
+    auto seed = [&](GameObject& o) {
+        o.forEachComponent<ParticleSystem>([&](ParticleSystem* ps) {
+            if (ps->randomSeed == 0) ps->reseed(random.next());
+        });
+    };
+    seed(g);
+    g.forEachDescendant(seed);
+}
+
 }  // namespace
 
 ReusePool& ReusePool::of(Engine& engine) {
@@ -59,6 +70,10 @@ GameObject* ReusePool::take(std::string_view name, Vec3 position, const Quat& ro
         g->transform().setRotation(rotation);
         e.busy = true;
         e.retireAt = kNever;
+        if (e.seedOnTake) {
+            e.seedOnTake = false;
+            drawSeeds(*g, engine_->random());
+        }
         g->setActive(true);
         // Out of the parking still, as a new instance starts.
         auto wake = [](Rigidbody* rb) {
@@ -75,7 +90,7 @@ GameObject* ReusePool::take(std::string_view name, Vec3 position, const Quat& ro
     GameObject* g = Templates::instantiate(*engine_, name, position, rotation, parent);
     if (!g) return nullptr;
     ++built_;
-    entries_.push_back({Ref<GameObject>(g), std::string(name), key, kNever, true, nextSpot()});
+    entries_.push_back({Ref<GameObject>(g), std::string(name), key, kNever, true, false, nextSpot()});
     return g;
 }
 
@@ -93,14 +108,16 @@ size_t ReusePool::count(std::string_view name, const void* key) const {
     return n;
 }
 
-void ReusePool::reserve(std::string_view name, size_t count, const void* key) {
+void ReusePool::reserve(std::string_view name, size_t count, const void* key, bool seedOnTake) {
     for (size_t have = this->count(name, key); have < count; ++have) {
         const Vec3 spot = nextSpot();
+        const Random draws = engine_->random();
         GameObject* g = Templates::instantiate(*engine_, name, spot, Quat::identity(), nullptr);
+        if (seedOnTake) engine_->random() = draws;
         if (!g) return;
         ++built_;
         const size_t at = entries_.size();
-        entries_.push_back({Ref<GameObject>(g), std::string(name), key, kNever, false, spot});
+        entries_.push_back({Ref<GameObject>(g), std::string(name), key, kNever, false, seedOnTake, spot});
         park(*g, spot);
         entries_[at].obj = Ref<GameObject>(g);  // as in endFrame
         // Room for its particles too, so its first use allocates nothing.

@@ -83,7 +83,13 @@ public:
     /// handed out or not: what a mission will need is made while it loads, not on the frame
     /// that first needs it. The new instances are parked at once (their Reusable components
     /// rest() before their first run), with room made for their particles.
-    void reserve(std::string_view name, size_t count, const void* key = nullptr);
+    ///
+    /// With seedOnTake the reservation draws none of the game's random numbers: the engine's
+    /// Random is put back after the instances are made, and each of their particle systems
+    /// (without a randomSeed of its own) draws its seed when the instance is first handed out,
+    /// in the order a fresh instance would have drawn it at that moment. A seeded game then
+    /// plays the same whether the pool made the instance ahead or on demand.
+    void reserve(std::string_view name, size_t count, const void* key = nullptr, bool seedOnTake = false);
     /// makeReady() on the ReadyAhead components of held and of its descendants, skipping the
     /// children switched off themselves (as its activation would reach them). Run it after
     /// GameObject::awakeAhead, which gives them the fields their creation step sets.
@@ -111,6 +117,7 @@ private:
         const void* key = nullptr;
         double retireAt = 0;
         bool busy = false;
+        bool seedOnTake = false;  // its particle systems draw their seeds when first handed out
         Vec3 parking{};  // where it waits while not in use
     };
     Entry* find(const GameObject* obj);

@@ -1,12 +1,12 @@
 #include "game/combat/enemies/weapons/weapon_launcher.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody.h"
 #include "game/combat/damage/damage_base.h"
 #include "game/combat/enemies/weapons/fire_helpers.h"
-#include "game/core/reuse_pool.h"
 
 namespace mk {
 
@@ -18,7 +18,29 @@ Vec3 moveTowardsZero(Vec3 v, float step) {
     return v * ((len - step) / len);
 }
 
+// Instances of something that lives life seconds, used once a shot (count per shot) with shots
+// interval seconds apart, that can be out at once.
+size_t outAtOnce(float life, float interval, int32_t count) {
+    const int shots = static_cast<int>(std::ceil(std::max(life, 0.f) / interval));
+    return static_cast<size_t>(std::clamp(shots, 1, 12) * std::max(count, 1));
+}
+
 }  // namespace
+
+void WeaponLauncher::reserveAhead() {
+    if (!ready()) return;
+    ReusePool& pool = ReusePool::of(gameObject().engine());
+    const float interval = std::max(2.f * FireRate, 0.05f);  // shots are at least this far apart
+    if (!Muzzle.empty()) {
+        const size_t flashes = outAtOnce(MuzzleLifeTime, interval, 1);
+        pool.reserve(Muzzle.name, flashes, this, true);
+        // Room under every muzzle point for the flashes it carries.
+        auto room = [&](GameObject& at) { at.reserveChildren(static_cast<size_t>(at.childCount()) + flashes); };
+        if (MissileOuter.empty()) room(gameObject());
+        for (const auto& t : MissileOuter)
+            if (t) room(t->gameObject());
+    }
+}
 
 bool WeaponLauncher::ready() {
     if (reported_) return false;
@@ -78,10 +100,7 @@ void WeaponLauncher::fireOne(const Transform& muzzle, Vec3 direction) {
     ReusePool& pool = ReusePool::of(gameObject().engine());
     GameObject* p = pool.take(Missile.name, muzzle.position(), fire::along(direction), nullptr, this);
     if (!p) return;
-    p->forEachComponent<DamageBase>([&](DamageBase* d) {
-        d->Owner = Owner;
-        d->ignoreOwner();
-    });
+    armAgainstOwner(*p);
     p->forEachComponent<WeaponBase>([&](WeaponBase* m) {
         m->Owner = Owner;
         m->Target = target;
@@ -92,6 +111,13 @@ void WeaponLauncher::fireOne(const Transform& muzzle, Vec3 direction) {
         rb->setVelocity(ownerBody ? ownerBody->velocity() : Vec3{});
         rb->addForce(direction.normalized() * ForceShoot);
     }
+}
+
+void WeaponLauncher::armAgainstOwner(GameObject& p) const {
+    p.forEachComponent<DamageBase>([&](DamageBase* d) {
+        d->Owner = Owner;
+        d->ignoreOwner();
+    });
 }
 
 void WeaponLauncher::ejectCase() {

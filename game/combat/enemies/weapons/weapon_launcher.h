@@ -16,7 +16,12 @@
 ///   AimDirection cone after TimeToLock, and drops one that leaves them; an empty magazine
 ///   starts a ReloadTime reload (SoundReloading, then SoundReloaded and a full magazine).
 ///
-/// Projectiles, flashes and cases come from ReusePool (this launcher's own instances).
+/// Projectiles, flashes and cases come from ReusePool (this launcher's own instances). The
+/// flashes are made while the mission loads (ReadyAhead, for a soldier held back for a wave;
+/// otherwise at its first run): one per shot interval of their life; making them draws none of
+/// the game's random numbers (they take their seeds when first used). Projectiles and cases
+/// are made as the first shots need them: bodies parked in the world ahead change how the
+/// physics settles the rest.
 /// Faulty set-ups give one log line each and the launcher never fires: no Missile template,
 /// no Owner, a negative FireRate, ReloadTime or NumBullet. Main thread only.
 
@@ -27,10 +32,11 @@
 #include "engine/core/transform.h"
 #include "engine/data/field_codec.h"
 #include "game/combat/enemies/weapons/weapon_base.h"
+#include "game/core/reuse_pool.h"
 
 namespace mk {
 
-class WeaponLauncher : public WeaponBase {
+class WeaponLauncher : public WeaponBase, public ReadyAhead {
 public:
     std::string_view typeName() const override { return "WeaponLauncher"; }
 
@@ -72,11 +78,17 @@ public:
     /// Shots fired since the start (for tests, the console and the benchmark).
     int32_t shotsFired() const { return shots_; }
 
+    void start() override { makeReady(); }
     void update() override;
+
+protected:
+    void reserveAhead() override;
 
 private:
     void fireOne(const Transform& muzzle, Vec3 direction);
     void ejectCase();
+    /// The projectile's damage knows the shooter and its bodies pass through the shooter's.
+    void armAgainstOwner(GameObject& p) const;
     void lockOn(float now);
     void reload(float now);
     bool reported_ = false;

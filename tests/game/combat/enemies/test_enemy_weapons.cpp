@@ -3,8 +3,10 @@
 // projectiles, and faulty set-ups.
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
+#include "engine/anim/particle_system.h"
 #include "engine/data/templates.h"
 #include "engine/physics/rigidbody.h"
 #include "game/combat/damage/damage_base.h"
@@ -143,6 +145,72 @@ TEST_F(FireFight, ProjectilesAndFlashesAreReused) {
     run(20.f);
     EXPECT_GT(l->shotsFired(), 150);
     EXPECT_LT(ReusePool::of(engine).built(), 60u) << "a few dozen instances serve every shot";
+}
+
+TEST_F(FireFight, ALauncherMakesItsFlashesBeforeItsFirstShot) {
+    WeaponLauncher* l = shooter({0, 0, 0}, "bullets/EnemyRocket");
+    l->InfinityAmmo = true;
+    l->FireRate = 0.5f;  // a shot a second, flashes live 1.5 s: two out at once
+    l->Muzzle = {"effects/RocketFlash"};
+    l->MuzzleLifeTime = 1.5f;
+    ReusePool& pool = ReusePool::of(engine);
+    l->makeReady();
+    EXPECT_EQ(pool.count("effects/RocketFlash", l), 2u);
+    run(15.f);
+    EXPECT_GT(l->shotsFired(), 12);
+    EXPECT_EQ(pool.count("effects/RocketFlash", l), 2u) << "every shot took a flash made ahead";
+}
+
+TEST_F(FireFight, RocketsMadeAheadDrawTheSameRandomNumbersAsRocketsMadeOnDemand) {
+    // What a shot draws after the rocket is made, and its trail's particles a moment later.
+    auto afterShot = [](Engine& e, bool ahead) {
+        e.random().seed(77);
+        ReusePool& pool = ReusePool::of(e);
+        if (ahead) pool.reserve("bullets/EnemyRocket", 2, nullptr, true);
+        const uint64_t atLoad = e.random().next();
+        GameObject* r = pool.take("bullets/EnemyRocket", {0, 10, 0}, Quat::identity());
+        const uint64_t atShot = e.random().next();
+        r->getComponent<MoverMissile>()->Noise = {};
+        for (int i = 0; i < 20; ++i) e.frame(kDt);
+        const auto& parts = r->getComponentInChildren<ParticleSystem>()->particles();
+        return std::tuple{atLoad, atShot, parts.empty() ? Vec3{} : parts.back().position};
+    };
+    const auto made = afterShot(engine, false);
+    Engine other;
+    setUpQuietGame(other);
+    const auto ahead = afterShot(other, true);
+    EXPECT_EQ(std::get<0>(made), std::get<0>(ahead)) << "making them ahead drew nothing";
+    EXPECT_EQ(std::get<1>(made), std::get<1>(ahead)) << "the shot drew the trail's seed as a new rocket does";
+    EXPECT_NE(std::get<2>(made), Vec3{});
+    EXPECT_EQ(std::get<2>(made), std::get<2>(ahead)) << "the same smoke";
+}
+
+TEST_F(FireFight, AReusedRocketStartsAfreshWhereItIsFired) {
+    ReusePool& pool = ReusePool::of(engine);
+    GameObject* r = pool.take("bullets/EnemyRocket", {0, 10, 0}, Quat::identity());
+    ASSERT_NE(r, nullptr);
+    auto* mover = r->getComponent<MoverMissile>();
+    mover->Seeker = false;
+    const float launchSpeed = mover->Speed;
+    run(1.5f);  // it flies, speeds up and trails smoke
+    ASSERT_GT(mover->Speed, launchSpeed);
+    auto* trail = r->getComponentInChildren<ParticleSystem>();
+    ASSERT_FALSE(trail->particles().empty());
+    pool.release(r);
+    frame();
+    const Quat aim = Quat::euler({0, 90, 0});
+    ASSERT_EQ(pool.take("bullets/EnemyRocket", {50, 20, 5}, aim), r) << "the same rocket again";
+    EXPECT_LT((r->transform().position() - Vec3{50, 20, 5}).length(), 1e-4f);
+    EXPECT_EQ(mover->Speed, launchSpeed);
+    EXPECT_TRUE(trail->particles().empty()) << "no smoke left from its last flight";
+    EXPECT_TRUE(trail->isPlaying());
+    EXPECT_LT(r->getComponent<Rigidbody>()->velocity().length(), 1e-4f);
+    frame();
+    EXPECT_GT(dot(r->getComponent<Rigidbody>()->velocity().normalized(), aim * Vec3{0, 0, 1}), 0.9f)
+        << "it flies along its new aim";
+    run(10.4f);  // 10.5 s after this shot: not yet fused, though 12 s after the first
+    EXPECT_EQ(live("RocketBlast"), 0) << "its fuse counts from this shot";
+    EXPECT_TRUE(pool.inUse(r));
 }
 
 TEST_F(FireFight, AMissileHomesAndLosesATargetThatFallsBehind) {
