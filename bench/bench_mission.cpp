@@ -14,6 +14,7 @@
 
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -82,9 +83,19 @@ struct AllocTrace {
         std::vector<std::pair<std::vector<void*>, std::pair<int, int>>> sorted(groups.begin(), groups.end());
         std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.second.first > b.second.first; });
         std::printf("allocation trace: %d allocations, %zu distinct stacks\n", count, sorted.size());
+        std::map<int, int> perFrame;  // measured frame -> allocations in it
+        for (int i = 0; i < count; ++i) ++perFrame[stacks[i].frame];
+        std::printf("frames that allocated (frame: allocations):");
+        for (auto [f, n] : perFrame) std::printf(" %d:%d", f, n);
+        std::printf("\n");
+        // One file per process: benches traced side by side must not symbolise each other's stacks.
+        const std::string path = "/tmp/bench_mission_trace." + std::to_string(getpid()) + ".txt";
+        const std::string cmd = "llvm-symbolizer --demangle --no-inlines < " + path +
+                                " 2>/dev/null | awk 'NR%3==1' | grep -v '^std::\\|^__\\|^operator new'"
+                                " | cut -c1-150 | head -20";
         for (auto& [stack, seen] : sorted) {
             std::printf("--- %d x, first in measured frame %d\n", seen.first, seen.second);
-            std::FILE* f = std::fopen("/tmp/bench_mission_trace.txt", "w");
+            std::FILE* f = std::fopen(path.c_str(), "w");
             if (!f) return;
             for (void* pc : stack) {
                 Dl_info info{};
@@ -93,11 +104,10 @@ struct AllocTrace {
                              static_cast<unsigned long>(static_cast<char*>(pc) - static_cast<char*>(info.dli_fbase) - 1));
             }
             std::fclose(f);
-            const char* cmd = "llvm-symbolizer --demangle --no-inlines < /tmp/bench_mission_trace.txt 2>/dev/null"
-                              " | awk 'NR%3==1' | grep -v '^std::\\|^__\\|^operator new' | cut -c1-150 | head -14";
             std::fflush(stdout);
-            if (std::system(cmd) != 0) std::printf("  (llvm-symbolizer failed)\n");
+            if (std::system(cmd.c_str()) != 0) std::printf("  (llvm-symbolizer failed)\n");
         }
+        std::remove(path.c_str());
     }
 };
 

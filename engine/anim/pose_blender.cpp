@@ -25,7 +25,9 @@ void prefetchAt(const Transform* t) {
 }  // namespace
 
 PoseBlender::PoseBlender(const PoseBlender& o)
-    : root_(o.root_), bones_(o.bones_), links_(o.links_), bindings_(o.bindings_), checkedAt_(o.checkedAt_) {}
+    : root_(o.root_), bones_(o.bones_), links_(o.links_), bindings_(o.bindings_), checkedAt_(o.checkedAt_) {
+    roomForWalk();
+}
 
 PoseBlender::~PoseBlender() { dropHint(); }
 
@@ -53,7 +55,27 @@ int PoseBlender::bind(const AnimationClip& clip) {
         b.boneOfTrack.push_back(found);
     }
     bindings_.push_back(std::move(b));
+    roomForWalk();
     return static_cast<int>(bindings_.size()) - 1;
+}
+
+namespace {
+int treeSize(const Transform& t) {
+    int n = 1;
+    for (int i = 0; i < t.childCount(); ++i) n += treeSize(*t.child(i));
+    return n;
+}
+}  // namespace
+
+void PoseBlender::roomForWalk() {
+    const Transform* root = root_.get();
+    if (!root) return;
+    // Every transform of the tree and the list's end, with as much again for what is hung
+    // below it later (a gun's flashes and cases under its muzzle).
+    const size_t need = static_cast<size_t>(treeSize(*root)) + 1;
+    if (passed_.capacity() >= need) return;
+    dropHint();  // the root's hint points into the list, which moves now
+    passed_.reserve(2 * need + 8);
 }
 
 void PoseBlender::rebind() {
@@ -168,12 +190,13 @@ void PoseBlender::warm(int stage) const {
     } else if (stage == 1) {
         // What the last pose's walk passed: only asked for, never read, so a transform
         // destroyed since costs nothing.
-        if (!passed_.empty())
+        if (!passed_.empty()) {
             for (const Transform* t : passed_)
                 if (t) prefetchAt(t);
-        else
+        } else {
             for (const Transform* t : bones_)
                 if (t) prefetchAt(t);
+        }
     }
 }
 

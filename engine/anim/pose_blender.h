@@ -70,6 +70,9 @@ private:
     void resolve(size_t bone);
     /// Finds destroyed bones again when an object was destroyed since the last check.
     void check();
+    /// Makes room in passed_ for a walk of the whole tree below the root, so that the first
+    /// pose (a soldier released by a wave) does not grow it.
+    void roomForWalk();
     /// Takes passed_ back from the root it was handed to as its tree hint.
     void dropHint();
 

@@ -375,7 +375,7 @@ void CharacterController::gatherNearby(Vec3 lo, Vec3 hi) {
     blocking.world = world_;
     blocking.next = &collect;
     nearby_.objects.clear();
-    // Room for a crowded spot from the first move on, so walking never grows the list.
+    // (A copied controller has no room yet: it gets the same.)
     if (nearby_.objects.capacity() < 64) nearby_.objects.reserve(64);
     world_->bullet().getBroadphase()->aabbTest(bt::vec(lo), bt::vec(hi), blocking);
     nearby_.lo = lo;

@@ -29,7 +29,9 @@ namespace mk {
 
 class CharacterController : public Collider {
 public:
-    CharacterController() = default;
+    // Room for a crowded spot's neighbours from the start (a soldier made while the mission
+    // loads), so neither the first move nor walking grows the list.
+    CharacterController() { nearby_.objects.reserve(64); }
 
     float radius() const { return radius_; }
     void setRadius(float r);

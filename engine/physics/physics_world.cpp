@@ -21,6 +21,9 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     world_->setForceUpdateAllAabbs(false);
     world_->setGravity(bt::vec(gravity_));
     std::fill(std::begin(layerMatrix_), std::end(layerMatrix_), 0xffffffffu);
+    // Room for the colliders a busy frame moves (a wave's soldiers and their hit zones
+    // released at once), so the first such frame does not grow the list.
+    moved_.reserve(1024);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -25,6 +25,12 @@ int wholeMetres(float v) { return static_cast<int>(std::trunc(v)); }
 
 void Enemy::awake() {
     if (Transform* t = targetTransform.get()) targetPosition = t->position();
+    // The ground probe's hit list, with room for a crowded spot, made with the soldier (while
+    // the mission loads, for one held back for a wave) rather than at his first step.
+    if (!groundHits_) {
+        groundHits_ = std::make_shared<std::vector<RaycastHit>>();
+        groundHits_->reserve(16);
+    }
 }
 
 void Enemy::start() {
