@@ -57,3 +57,26 @@ mk_build() {
   echo "==> building $dir"
   cmake --build "$dir" -- -j"${MK_JOBS:-$(nproc)}"
 }
+# mk_virtual_display [Xvfb options...]: when there is no DISPLAY, starts a virtual X server of
+# its own and exports DISPLAY. Xvfb takes the first display number nobody holds (it claims the
+# number's lock file atomically) and reports it through -displayfd, so runs started at the same
+# moment never share or fight over a display. The server is stopped when the calling shell exits.
+mk_virtual_display() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  command -v Xvfb >/dev/null || { echo "==> no Xvfb: tests that need a window will skip" >&2; return 0; }
+  local tmp number
+  tmp=$(mktemp -d)
+  mkfifo "$tmp/displayfd"
+  Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 3>"$tmp/displayfd" >"$tmp/xvfb.log" 2>&1 &
+  MK_XVFB_PID=$!
+  trap 'kill "$MK_XVFB_PID" 2>/dev/null; wait "$MK_XVFB_PID" 2>/dev/null || true' EXIT
+  if ! read -r -t 30 number <"$tmp/displayfd" || [ -z "$number" ]; then
+    echo "==> Xvfb did not start:" >&2
+    cat "$tmp/xvfb.log" >&2
+    rm -rf "$tmp"
+    return 1
+  fi
+  rm -rf "$tmp"
+  export DISPLAY=":$number"
+  echo "==> virtual display $DISPLAY"
+}

@@ -442,8 +442,10 @@ TEST(GlRenderFailure, BrokenShaderStopsTheAppWithOneLineAndStatusThree) {
         EXPECT_FALSE(r.ok());
         EXPECT_NE(r.error().find("mesh.frag"), std::string::npos) << r.error();
     }
-    // The app stops at the frame that found it, with one line and status 3.
+    // The app stops at the frame that found it, with one line and status 3. Its progress goes
+    // to a folder of the test's own, never the player's.
     app::Options o;
+    o.dataDir = (fs::path(MK_BINARY_DIR) / "broken-shader-data").string();
     o.frames = 2;
     EXPECT_EQ(app::run(o), 3);
     // A broken 2D program stops the renderer at once.
