@@ -44,8 +44,10 @@ public:
     /// World-space box around the shape (as of the last sync). Without a shape in the world:
     /// a zero-size box at the collider's centre.
     Bounds bounds() const;
-    /// True while the collider's shape is in a physics world.
+    /// True while the collider's shape is in a physics world (parked or not).
     bool inWorld() const { return shape_ != nullptr && world_ != nullptr; }
+    /// Its own object is out of Bullet's world while its pooled object waits (PhysicsWorld::park).
+    bool parked() const { return parked_; }
 
     void onEnable() override;
     void onDisable() override;
@@ -101,7 +103,8 @@ private:
     Rigidbody* body_ = nullptr;
     Vec3 syncedPos_{};
     Quat syncedRot_{};
-    size_t slot_ = 0;  // index in the world's list of colliders
+    size_t slot_ = 0;  // index in the world's list of colliders (of parked ones while parked)
+    bool parked_ = false;
     uint64_t changedAt_ = 0;  // the world's change clock when the shape was placed or last moved
 };
 

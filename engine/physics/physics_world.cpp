@@ -35,7 +35,11 @@ PhysicsWorld::~PhysicsWorld() {
         j->bodyA_ = j->bodyB_ = nullptr;
         j->world_ = nullptr;
     }
+    parkedJoints_.clear();
+    for (Rigidbody* b : parkedBodies_) bodies_.push_back(b);
+    for (Collider* c : parkedColliders_) colliders_.push_back(c);
     for (Rigidbody* b : bodies_) {
+        b->parked_ = false;
         world_->removeRigidBody(b->body_.get());
         for (Collider* c : b->colliders_) {
             c->body_ = nullptr;
@@ -50,6 +54,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : colliders_) {
         if (c->transform().watcher() == c) c->transform().setWatcher(nullptr);
         c->nextWatching_ = nullptr;
+        c->parked_ = false;
         removeObject(*c->object_);
         c->object_.reset();
         c->shape_.reset();
@@ -141,6 +146,7 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     btCollisionObject* ob = objectOf(b);
     if (!oa || !ob) return;
     if (ignore) {
+        if (!oa->getBroadphaseHandle() || !ob->getBroadphaseHandle()) return;  // one is parked
         world_->getPairCache()->removeOverlappingPair(oa->getBroadphaseHandle(),
                                                       ob->getBroadphaseHandle(), &impl_->dispatcher);
         impl_->pairs.erase(k);
@@ -150,6 +156,7 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
 }
 
 void PhysicsWorld::refreshObject(btCollisionObject& o) {
+    if (!o.getBroadphaseHandle()) return;  // parked: it is filed afresh when it comes back
     int group = o.getBroadphaseHandle()->m_collisionFilterGroup;
     int mask = o.getBroadphaseHandle()->m_collisionFilterMask;
     if (auto* rb = btRigidBody::upcast(&o)) {
@@ -249,10 +256,12 @@ void PhysicsWorld::removeCollider(Collider& c) {
     if (c.object_) {
         removeObject(*c.object_);
         c.object_.reset();
-        unwatch(c);
-        colliders_[c.slot_] = colliders_.back();
-        colliders_[c.slot_]->slot_ = c.slot_;
-        colliders_.pop_back();
+        std::vector<Collider*>& list = c.parked_ ? parkedColliders_ : colliders_;
+        if (!c.parked_) unwatch(c);
+        c.parked_ = false;
+        list[c.slot_] = list.back();
+        list[c.slot_]->slot_ = c.slot_;
+        list.pop_back();
     } else if (c.body_) {
         detachFromBody(c);
     }
@@ -269,9 +278,9 @@ void PhysicsWorld::forgetCollider(Collider& c) {
 void PhysicsWorld::attachToBody(Collider& c, Rigidbody& b) {
     c.body_ = &b;
     b.colliders_.push_back(&c);
-    world_->removeRigidBody(b.body_.get());
+    if (!b.parked_) world_->removeRigidBody(b.body_.get());
     b.rebuildShape();
-    world_->addRigidBody(b.body_.get());
+    if (!b.parked_) world_->addRigidBody(b.body_.get());
     b.changedAt_ = nextChange();
 }
 
@@ -279,9 +288,9 @@ void PhysicsWorld::detachFromBody(Collider& c) {
     Rigidbody& b = *c.body_;
     c.body_ = nullptr;
     std::erase(b.colliders_, &c);
-    world_->removeRigidBody(b.body_.get());
+    if (!b.parked_) world_->removeRigidBody(b.body_.get());
     b.rebuildShape();
-    world_->addRigidBody(b.body_.get());
+    if (!b.parked_) world_->addRigidBody(b.body_.get());
     b.changedAt_ = nextChange();
 }
 
@@ -325,10 +334,13 @@ void PhysicsWorld::addBody(Rigidbody& b) {
 void PhysicsWorld::removeBody(Rigidbody& b) {
     if (!b.body_) return;
     dropJointsOf(b);
-    world_->removeRigidBody(b.body_.get());
-    bodies_[b.slot_] = bodies_.back();
-    bodies_[b.slot_]->slot_ = b.slot_;
-    bodies_.pop_back();
+    const bool parked = b.parked_;
+    if (!parked) world_->removeRigidBody(b.body_.get());
+    std::vector<Rigidbody*>& list = parked ? parkedBodies_ : bodies_;
+    list[b.slot_] = list.back();
+    list[b.slot_]->slot_ = b.slot_;
+    list.pop_back();
+    b.parked_ = false;
     std::vector<Collider*> cols = std::move(b.colliders_);
     b.colliders_.clear();
     b.body_.reset();
@@ -344,16 +356,18 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
         dropPairsOf(*c);
         c->body_ = nullptr;
         c->shape_.reset();
-        if (c->isActiveAndEnabled() && !goingDown(c->gameObject())) addCollider(*c);
+        if (!c->isActiveAndEnabled() || goingDown(c->gameObject())) continue;
+        addCollider(*c);
+        if (parked) parkCollider(*c);  // it waits with the rest of its object
     }
 }
 
 void PhysicsWorld::refreshBody(Rigidbody& b) {
     if (!b.body_) return;
-    world_->removeRigidBody(b.body_.get());
+    if (!b.parked_) world_->removeRigidBody(b.body_.get());
     b.applyMassProperties();
     b.applyFlags();
-    world_->addRigidBody(b.body_.get());
+    if (!b.parked_) world_->addRigidBody(b.body_.get());
     b.applyFlags();
     b.changedAt_ = nextChange();
 }
@@ -368,15 +382,16 @@ void PhysicsWorld::removeJoint(Joint& j) {
     j.constraint_.reset();
     j.bodyA_ = j.bodyB_ = nullptr;
     std::erase(joints_, &j);
+    std::erase(parkedJoints_, &j);
 }
 
 void PhysicsWorld::buildJoints() {
     for (Joint* j : joints_) {
         if (j->constraint_) continue;
         Rigidbody* a = j->gameObject().getComponent<Rigidbody>();
-        if (!a || !a->body_) continue;
+        if (!a || !a->body_ || a->parked_) continue;
         Rigidbody* b = j->connectedBody.get();
-        if (j->connectedBody != nullptr && (!b || !b->body_)) continue;
+        if (j->connectedBody != nullptr && (!b || !b->body_ || b->parked_)) continue;
         if (b == a) continue;
         j->constraint_.reset(j->make(*a->body_, b ? b->body_.get() : nullptr));
         if (!j->constraint_) continue;
@@ -392,6 +407,7 @@ void PhysicsWorld::dropJointsOf(Rigidbody& b) {
             world_->removeConstraint(j->constraint_.get());
             j->constraint_.reset();
             j->bodyA_ = j->bodyB_ = nullptr;
+            std::erase(parkedJoints_, j);
         }
 }
 

@@ -18,6 +18,13 @@
 /// if their layers collide in the layer matrix (all by default), neither has been told to ignore
 /// the other, and at least one of them belongs to a Rigidbody or is a CharacterController.
 /// Contacts whose colliders leave the world end without an exit event.
+///
+/// Parking: park(g) takes the bodies, joints and own-object colliders of g and its descendants
+/// out of Bullet's world while keeping their Bullet objects and shapes (a pooled object waiting
+/// for its next use); unpark(g) puts them back where their transforms are then, building
+/// nothing of ours. Parked, they are found by no ray, overlap or sweep and take no part in the
+/// step, so they change nothing in how the rest of the world settles (Bullet's order of bodies,
+/// pairs and constraints is what it would be without them).
 
 #include <memory>
 #include <vector>
@@ -74,6 +81,12 @@ public:
     /// Moves static and kinematic shapes to where their transforms are now.
     void syncTransforms();
 
+    // --- parking (see the header comment) ---
+    /// Takes what of g's tree is in the world out of it (already parked parts are left alone).
+    void park(GameObject& g);
+    /// Puts g's parked parts back into the world at their transforms' places.
+    void unpark(GameObject& g);
+
     /// Number of colliders in the world.
     size_t colliderCount() const;
     size_t bodyCount() const { return bodies_.size(); }
@@ -94,6 +107,13 @@ public:
     void refreshBody(Rigidbody& b);
     void addJoint(Joint& j);
     void removeJoint(Joint& j);
+    void parkBody(Rigidbody& b);
+    void unparkBody(Rigidbody& b);
+    void parkCollider(Collider& c);
+    void unparkCollider(Collider& c);
+    /// Moves item from one of our lists to the end of another (swapping the last into its slot).
+    template <class T>
+    static void moveSlot(T& item, std::vector<T*>& from, std::vector<T*>& to);
     /// Passes a collider's or body's own object to Bullet after its shape or flags changed.
     void refreshObject(btCollisionObject& o);
     /// Queues an own-object collider whose transform changed for the next sync.
@@ -150,6 +170,11 @@ private:
     std::vector<Collider*> moved_;      // of those, the ones whose transforms changed since the sync
     std::vector<Rigidbody*> bodies_;
     std::vector<Joint*> joints_;
+    // Parked parts (their slot_ indexes these lists while parked), and the built joints of
+    // parked bodies, whose constraints are out of Bullet's world until both bodies are back.
+    std::vector<Collider*> parkedColliders_;
+    std::vector<Rigidbody*> parkedBodies_;
+    std::vector<Joint*> parkedJoints_;
     uint64_t steps_ = 0;
     uint64_t changeClock_ = 0;
     size_t insertsSinceTidy_ = 0;

@@ -86,8 +86,10 @@ public:
     const std::vector<Collider*>& colliders() const { return colliders_; }
     /// The collider of compound child index i (Bullet's contact and ray part index).
     Collider* colliderAt(int i) const;
-    /// Non-kinematic and in the world.
+    /// Non-kinematic and in the world (a parked body counts: it is back when handed out).
     bool isDynamic() const { return body_ && !isKinematic_; }
+    /// Out of Bullet's world while its pooled object waits (PhysicsWorld::park).
+    bool parked() const { return parked_; }
     /// Velocity of the body at a world point as it was before the last step (m/s): what
     /// contacts report, since after the step the solver has already taken the speed away.
     Vec3 velocityBeforeStepAt(Vec3 worldPoint) const;
@@ -121,7 +123,8 @@ private:
     std::vector<Collider*> colliders_;
     Vec3 syncedPos_{};
     Quat syncedRot_{};
-    size_t slot_ = 0;
+    size_t slot_ = 0;  // index in the world's list of bodies (of parked bodies while parked)
+    bool parked_ = false;
     uint64_t changedAt_ = 0;  // the world's change clock when the body was placed or last moved
     Vec3 preStepVelocity_{};         // for the relative velocity of contacts
     Vec3 preStepAngularVelocity_{};

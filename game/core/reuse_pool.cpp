@@ -75,7 +75,8 @@ GameObject* ReusePool::take(std::string_view name, Vec3 position, const Quat& ro
             drawSeeds(*g, engine_->random());
         }
         g->setActive(true);
-        // Out of the parking still, as a new instance starts.
+        // Back in the physics world where it is placed, still, as a new instance starts.
+        PhysicsWorld::of(*engine_).unpark(*g);
         auto wake = [](Rigidbody* rb) {
             rb->setVelocity({});
             rb->setAngularVelocity({});
@@ -162,11 +163,11 @@ void ReusePool::endFrame(Engine& engine) {
 }
 
 void ReusePool::park(GameObject& g, Vec3 spot) {
+    // Out of the physics world first: nothing finds it or settles against it while it waits,
+    // and the move below reaches no body.
+    PhysicsWorld::of(g.engine()).park(g);
     if (g.parent()) g.setParent(nullptr, true);  // a flash on a muzzle leaves the gun
     g.transform().setPosition(spot);
-    // The move reaches the physics now, so its teleport does not wake the bodies put to sleep
-    // below (they would fall under the world until they are handed out again).
-    PhysicsWorld::of(g.engine()).syncTransforms();
     auto still = [](GameObject& o) {
         o.forEachComponent<Rigidbody>([](Rigidbody* rb) {
             rb->setVelocity({});

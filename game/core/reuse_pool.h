@@ -14,9 +14,11 @@
 /// game time (an earlier retirement wins). Retiring happens at the end of the frame, so the
 /// contact or step that released it finishes undisturbed, and parks the instance instead of
 /// deactivating it (switching objects off and on rebuilds their physics bodies, which costs
-/// allocations on every shot): it goes to a spot of its own far below the world, its bodies
-/// stop and sleep, its particles clear, its sounds stop (as a removal stops them), and its
-/// Reusable components rest(). Objects the pool did not make are destroyed instead, as
+/// allocations on every shot): its bodies, joints and colliders leave the physics world
+/// (PhysicsWorld::park: no query finds them and the rest of the world settles as if they did
+/// not exist) and come back where it is next placed; it goes to a spot of its own far below
+/// the world, its bodies stop and sleep, its particles clear, its sounds stop (as a removal
+/// stops them), and its Reusable components rest(). Objects the pool did not make are destroyed instead, as
 /// Engine::destroy would. An instance destroyed from outside (with its parent, say) simply drops
 /// out of the pool. A scene change empties the pool.
 /// Main thread only.
