@@ -50,7 +50,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
 
 void ParticleSystem::awake() {
     if (!seeded_) {
-        rng_.seed(randomSeed != 0 ? randomSeed : gameObject().engine().random().next());
+        rng_.seed(randomSeed != 0 ? randomSeed : gameObject().engine().effectsRandom().next());
         seeded_ = true;
     }
     if (playOnAwake) play();

@@ -13,8 +13,10 @@
 /// Simulation space: World leaves particles where they were emitted when the emitter moves;
 /// Local carries them with it (positions in particles() are world positions either way).
 ///
-/// Random numbers: each system draws one seed from the engine's Random when it wakes (or uses
-/// `randomSeed` when non-zero), so a seeded run repeats the same particles.
+/// Random numbers: each system draws one seed from the engine's effects stream
+/// (Engine::effectsRandom) when it wakes, or uses `randomSeed` when non-zero. Never from the
+/// game's numbers: when an effect is made (at load or at the hit) does not change a seeded
+/// game's course.
 /// Stepped in the late phase in game time (frozen at time scale 0); paused while inactive.
 /// No allocation per frame once the particle arrays have reached maxParticles.
 
@@ -92,7 +94,7 @@ public:
     LifeGradient colorOverLife;
     SimulationSpace simulationSpace = SimulationSpace::Local;
     int maxParticles = 1000;
-    uint64_t randomSeed = 0;     ///< 0: draw a seed from the engine's Random
+    uint64_t randomSeed = 0;     ///< 0: draw a seed from the engine's effects stream
 
     // --- control ---
     /// Starts (or restarts after stop) emitting from the start of a cycle.

@@ -150,7 +150,12 @@ public:
     // --- explicit singletons ---
     SceneManager& scenes() { return *scenes_; }
     Preferences& prefs() { return prefs_; }
+    /// The game's random numbers: what decides the course of play (spread, spawns, choices).
+    /// A seeded game repeats as long as the same things draw from it in the same order.
     Random& random() { return random_; }
+    /// The random numbers of what only looks random (effects' particles, debris): a stream of
+    /// its own, so making an effect earlier or later never moves the game's numbers.
+    Random& effectsRandom() { return effectsRandom_; }
     MainThreadQueue& mainThread() { return mainThread_; }
     RoutineScheduler& routines() { return routines_; }
 
@@ -193,6 +198,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     Preferences prefs_;
     Random random_;
+    Random effectsRandom_{0xeffec75};
     MainThreadQueue mainThread_;
     RoutineScheduler routines_;
 

@@ -72,7 +72,7 @@ GameObject* ReusePool::take(std::string_view name, Vec3 position, const Quat& ro
         e.retireAt = kNever;
         if (e.seedOnTake) {
             e.seedOnTake = false;
-            drawSeeds(*g, engine_->random());
+            drawSeeds(*g, engine_->effectsRandom());
         }
         g->setActive(true);
         // Back in the physics world where it is placed, still, as a new instance starts.
@@ -109,16 +109,16 @@ size_t ReusePool::count(std::string_view name, const void* key) const {
     return n;
 }
 
-void ReusePool::reserve(std::string_view name, size_t count, const void* key, bool seedOnTake) {
+void ReusePool::reserve(std::string_view name, size_t count, const void* key) {
     for (size_t have = this->count(name, key); have < count; ++have) {
         const Vec3 spot = nextSpot();
-        const Random draws = engine_->random();
+        const Random draws = engine_->effectsRandom();
         GameObject* g = Templates::instantiate(*engine_, name, spot, Quat::identity(), nullptr);
-        if (seedOnTake) engine_->random() = draws;
+        engine_->effectsRandom() = draws;  // its seeds are drawn when it is first handed out
         if (!g) return;
         ++built_;
         const size_t at = entries_.size();
-        entries_.push_back({Ref<GameObject>(g), std::string(name), key, kNever, false, seedOnTake, spot});
+        entries_.push_back({Ref<GameObject>(g), std::string(name), key, kNever, false, true, spot});
         park(*g, spot);
         entries_[at].obj = Ref<GameObject>(g);  // as in endFrame
         // Room for its particles too, so its first use allocates nothing.

@@ -47,12 +47,10 @@ public:
 };
 
 /// A component that makes, at its first run, what it will later take from the pool (a soldier's
-/// dead bodies). An object held back inactive (an enemy waiting for its wave) can have this
-/// done while the mission loads instead, with ReusePool::readyAhead, so that its first run
-/// makes nothing. Only for what draws none of the game's random numbers while it is made:
-/// particle systems take their seeds from them, so effects made ahead would move those draws
-/// from the wave to the load and re-roll everything after in a seeded game (which is why hit
-/// zones and wrecks still make their effects at their first run).
+/// dead bodies). An object held back inactive (an enemy waiting for its
+/// wave) can have this done while the mission loads instead, with ReusePool::readyAhead, so
+/// that its first run makes nothing. A reservation draws none of the game's random numbers
+/// (see ReusePool::reserve), so making things earlier leaves a seeded game's course as it was.
 class ReadyAhead {
 public:
     virtual ~ReadyAhead() = default;
@@ -86,12 +84,12 @@ public:
     /// that first needs it. The new instances are parked at once (their Reusable components
     /// rest() before their first run), with room made for their particles.
     ///
-    /// With seedOnTake the reservation draws none of the game's random numbers: the engine's
-    /// Random is put back after the instances are made, and each of their particle systems
-    /// (without a randomSeed of its own) draws its seed when the instance is first handed out,
-    /// in the order a fresh instance would have drawn it at that moment. A seeded game then
-    /// plays the same whether the pool made the instance ahead or on demand.
-    void reserve(std::string_view name, size_t count, const void* key = nullptr, bool seedOnTake = false);
+    /// A reservation changes no random numbers: effects draw from the effects stream, never
+    /// from the game's, and the effects stream is put back after the instances are made. Each
+    /// of their particle systems (without a randomSeed of its own) draws its seed when the
+    /// instance is first handed out, in the order a fresh instance would have drawn it at that
+    /// moment, so the same particles show whether the pool made the instance ahead or on demand.
+    void reserve(std::string_view name, size_t count, const void* key = nullptr);
     /// makeReady() on the ReadyAhead components of held and of its descendants, skipping the
     /// children switched off themselves (as its activation would reach them). Run it after
     /// GameObject::awakeAhead, which gives them the fields their creation step sets.
@@ -119,7 +117,7 @@ private:
         const void* key = nullptr;
         double retireAt = 0;
         bool busy = false;
-        bool seedOnTake = false;  // its particle systems draw their seeds when first handed out
+        bool seedOnTake = false;  // made ahead: its particle systems draw their seeds when first handed out
         Vec3 parking{};  // where it waits while not in use
     };
     Entry* find(const GameObject* obj);

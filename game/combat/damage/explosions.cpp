@@ -69,7 +69,7 @@ void ExplosionObject::fire() {
         fire::reportOnce(reported_, *this, "Num is negative or Scale below 1; no debris");
         return;
     }
-    Random& r = e.random();
+    Random& r = e.effectsRandom();  // where debris flies is for the eye, not the game
     ReusePool& pool = ReusePool::of(e);
     for (int i = 0; i < Num; ++i) {
         const Vec3 offset{static_cast<float>(r.range(-10, 10)), static_cast<float>(r.range(-10, 20)),

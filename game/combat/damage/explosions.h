@@ -7,7 +7,8 @@
 ///  - ExplosionObject: when first run (and each time a pooled copy is used again) plays one of
 ///    its Sounds and throws Num pieces of DebrisTemplate around its position, each scaled by
 ///    Scale (a random 1..Scale-1 with RandomScale), pushed by a random force within ±Force and
-///    removed after LifeTimeObject. The pieces come from the ReusePool, shared by every blast of
+///    removed after LifeTimeObject (the randomness from the engine's effects stream, not the
+///    game's numbers). The pieces come from the ReusePool, shared by every blast of
 ///    the template; the first run of a blast the pool keeps (one made in advance too) has Num
 ///    more pieces made.
 /// A copy the pool makes in advance rests: it does nothing until it is handed out.

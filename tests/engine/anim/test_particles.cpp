@@ -112,10 +112,13 @@ TEST_F(Particles, MotionGravityAndSimulationSpace) {
     EXPECT_NEAR(local->particles()[0].position.x, 5.f, 1e-3f);
 }
 
-TEST_F(Particles, SameSeedSameParticles) {
-    auto positions = [](uint64_t seed) {
+TEST_F(Particles, TheirSeedsComeFromTheEffectsStreamNotTheGames) {
+    // The particles of a system woken with the engine's streams seeded so; and what the game
+    // draws next.
+    auto run = [](uint64_t gameSeed, uint64_t fxSeed) {
         Engine e;
-        e.random().seed(seed);
+        e.random().seed(gameSeed);
+        e.effectsRandom().seed(fxSeed);
         auto* ps = e.createObject("Fx")->addComponent<ParticleSystem>();
         ps->rateOverTime = 20;
         ps->startSpeedMin = 1;
@@ -123,8 +126,10 @@ TEST_F(Particles, SameSeedSameParticles) {
         for (int i = 0; i < 8; ++i) e.frame(0.125f);
         std::vector<float> out;
         for (auto& p : ps->particles()) out.push_back(p.position.x + p.position.y + p.position.z);
-        return out;
+        return std::pair{out, e.random().next()};
     };
-    EXPECT_EQ(positions(7), positions(7));
-    EXPECT_NE(positions(7), positions(8));
+    EXPECT_EQ(run(7, 1), run(7, 1));
+    EXPECT_NE(run(7, 1).first, run(7, 2).first) << "another effects seed, other particles";
+    EXPECT_EQ(run(7, 1).first, run(8, 1).first) << "the game's seed plays no part";
+    EXPECT_EQ(run(7, 1).second, Random(7).next()) << "and the effect drew none of the game's numbers";
 }

@@ -33,7 +33,7 @@ void WeaponLauncher::reserveAhead() {
     const float interval = std::max(2.f * FireRate, 0.05f);  // shots are at least this far apart
     if (!Muzzle.empty()) {
         const size_t flashes = outAtOnce(MuzzleLifeTime, interval, 1);
-        pool.reserve(Muzzle.name, flashes, this, true);
+        pool.reserve(Muzzle.name, flashes, this);
         // Room under every muzzle point for the flashes it carries.
         auto room = [&](GameObject& at) { at.reserveChildren(static_cast<size_t>(at.childCount()) + flashes); };
         if (MissileOuter.empty()) room(gameObject());

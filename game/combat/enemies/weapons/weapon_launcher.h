@@ -18,8 +18,7 @@
 ///
 /// Projectiles, flashes and cases come from ReusePool (this launcher's own instances). The
 /// flashes are made while the mission loads (ReadyAhead, for a soldier held back for a wave;
-/// otherwise at its first run): one per shot interval of their life; making them draws none of
-/// the game's random numbers (they take their seeds when first used). Projectiles and cases
+/// otherwise at its first run): one per shot interval of their life. Projectiles and cases
 /// are made as the first shots need them: bodies parked in the world ahead change how the
 /// physics settles the rest.
 /// Faulty set-ups give one log line each and the launcher never fires: no Missile template,

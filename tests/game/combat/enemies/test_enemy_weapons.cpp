@@ -162,18 +162,22 @@ TEST_F(FireFight, ALauncherMakesItsFlashesBeforeItsFirstShot) {
 }
 
 TEST_F(FireFight, RocketsMadeAheadDrawTheSameRandomNumbersAsRocketsMadeOnDemand) {
-    // What a shot draws after the rocket is made, and its trail's particles a moment later.
+    // What the game and the effects draw next after the rockets are made and after a shot, and
+    // the trail's particles a moment later.
     auto afterShot = [](Engine& e, bool ahead) {
         e.random().seed(77);
+        e.effectsRandom().seed(78);
         ReusePool& pool = ReusePool::of(e);
-        if (ahead) pool.reserve("bullets/EnemyRocket", 2, nullptr, true);
-        const uint64_t atLoad = e.random().next();
+        if (ahead) pool.reserve("bullets/EnemyRocket", 2);
+        Random game = e.random(), fx = e.effectsRandom();
+        const std::pair atLoad{game.next(), fx.next()};
         GameObject* r = pool.take("bullets/EnemyRocket", {0, 10, 0}, Quat::identity());
-        const uint64_t atShot = e.random().next();
+        game = e.random(), fx = e.effectsRandom();
+        const std::pair atShot{game.next(), fx.next()};
         r->getComponent<MoverMissile>()->Noise = {};
         for (int i = 0; i < 20; ++i) e.frame(kDt);
         const auto& parts = r->getComponentInChildren<ParticleSystem>()->particles();
-        return std::tuple{atLoad, atShot, parts.empty() ? Vec3{} : parts.back().position};
+        return std::tuple{atLoad, atShot, parts.empty() ? Vec3{} : parts.back().position, e.random().next()};
     };
     const auto made = afterShot(engine, false);
     Engine other;
@@ -183,6 +187,7 @@ TEST_F(FireFight, RocketsMadeAheadDrawTheSameRandomNumbersAsRocketsMadeOnDemand)
     EXPECT_EQ(std::get<1>(made), std::get<1>(ahead)) << "the shot drew the trail's seed as a new rocket does";
     EXPECT_NE(std::get<2>(made), Vec3{});
     EXPECT_EQ(std::get<2>(made), std::get<2>(ahead)) << "the same smoke";
+    EXPECT_EQ(std::get<3>(made), std::get<3>(ahead)) << "the game's numbers went on alike";
 }
 
 TEST_F(FireFight, AReusedRocketStartsAfreshWhereItIsFired) {
