@@ -59,10 +59,10 @@ void ScoreManager::onGUI() {
         Gui::drawTexture(r, nullptr);
         Gui::setColor(before);
     };
-    plate(at(16, 16, 230, ShowBest ? 104 : 60));
-    Gui::label(at(32, 22, 206, 52), "SCORE " + std::to_string(Score), style(30, Ink, TextAnchor::MiddleLeft));
+    plate(at(16, 16, 280, ShowBest ? 104 : 60));
+    Gui::label(at(32, 22, 256, 52), "SCORE " + std::to_string(Score), style(30, Ink, TextAnchor::MiddleLeft));
     if (ShowBest)
-        Gui::label(at(32, 70, 206, 40), "BEST " + std::to_string(static_cast<int64_t>(BestDistance)) + " M.",
+        Gui::label(at(32, 70, 256, 40), "BEST " + std::to_string(static_cast<int64_t>(BestDistance)) + " M.",
                    style(16, Accent, TextAnchor::MiddleLeft));
     if (showdistance) {
         const float w = static_cast<float>(Gui::screenWidth()) / k, h = static_cast<float>(Gui::screenHeight()) / k;

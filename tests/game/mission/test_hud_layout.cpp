@@ -1,6 +1,7 @@
 // The mission HUD as a player sees it in the real scenes, at 4:3, 16:9 and 19.5:9: the hit
 // marker keeps off the HUD's panels, the score counter's second line suits the mode, the zoom
-// slider tells the zoom the rifle has, and the HUD finds its scope overlay by name.
+// slider tells the zoom the rifle has, the enemy count keeps clear of its caption, and the HUD
+// finds its scope overlay by name.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/combat/damage/hit_direction_marker.h"
 #include "game/core/options.h"
+#include "game/mission/game_play_ui.h"
 #include "game/mission/how_to_play_script.h"
 #include "tests/support/mission_start.h"
 #include "tests/support/quiet_game.h"
@@ -68,9 +70,9 @@ TEST_F(HudLayout, TheHitMarkerKeepsOffTheHudsPanelsFromEveryDirection) {
             ASSERT_TRUE(g) << p;
             panels.emplace_back(p, g->getComponent<RectTransform>()->screenRect());
         }
-        // The score counter's plate (drawn by the GUI pass: 16, 16, 230 x 104 canvas units from
+        // The score counter's plate (drawn by the GUI pass: 16, 16, 280 x 104 canvas units from
         // the top-left corner; the GUI's y runs down).
-        panels.emplace_back("Score", Rect{16 * k, static_cast<float>(h) - 120 * k, 230 * k, 104 * k});
+        panels.emplace_back("Score", Rect{16 * k, static_cast<float>(h) - 120 * k, 280 * k, 104 * k});
         const float gap = 6.f * k;
         Transform& view = cam->transform();
         for (int deg = 0; deg < 360; deg += 3) {
@@ -135,6 +137,31 @@ TEST_F(HudLayout, TheHintLabelsStayOnScreenAndOffTheZoomSliderInEveryTextSizeAnd
             EXPECT_TRUE(ink.x >= 0 && ink.xMax() <= static_cast<float>(w)) << label->text << " leaves the screen";
             EXPECT_TRUE(Rect::intersect(ink, slider).empty()) << label->text << " runs into the zoom slider";
         }
+    }
+}
+
+TEST_F(HudLayout, TheEnemyCountKeepsClearOfItsCaptionInEveryTextSize) {
+    // At 19.5:9 "12 / 12" stood a few pixels from "ENEMIES"; "88 / 88" is as wide as two digits go.
+    ASSERT_TRUE(start("GameAssault", "assault"));
+    auto* hud = engine.findObjectOfType<GamePlayUI>();
+    GameObject* frame = engine.findByPath("/Canvas/Hud/EnemiesCountFrame");
+    ASSERT_TRUE(hud && frame);
+    Text* count = frame->findChild("Count")->getComponent<Text>();
+    Text* caption = frame->findChild("Label")->getComponent<Text>();
+    const Canvas* canvas = engine.findByPath("/Canvas")->getComponent<Canvas>();
+    for (const char* size : {"normal", "large"})
+    for (auto [w, h] : screens()) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + ", text " + size);
+        PlayerOptions::of(engine).set("textSize", std::string(size));
+        Platform::of(engine).input().setScreenSize(w, h);
+        hud->SetEnemyCounter(88, 88);
+        run(1.f / 30.f);
+        const Rect plate = frame->getComponent<RectTransform>()->screenRect();
+        const Rect number = count->layoutNow().bounds, word = caption->layoutNow().bounds;
+        ASSERT_FALSE(number.empty() || word.empty());
+        EXPECT_EQ(count->layoutNow().lines.size(), 1u);
+        EXPECT_GE(number.x - word.xMax(), 12.f * canvas->scaleFactor()) << count->text << " crowds " << caption->text;
+        EXPECT_TRUE(word.x >= plate.x && number.xMax() <= plate.xMax()) << "out of the plate";
     }
 }
 
