@@ -482,8 +482,9 @@ def power_row(name, label, y, bar_color):
         text(name + "Text", label, BUTTON, rect((0.5, 0.5), (420, 34), (330, y)), bold=True, align="MiddleLeft"),
         obj(name + "Bar", rect((0.5, 0.5), (420, 20), (330, y - 30)), {
             "Image": {"sprite": "tile", "type": "Sliced", "color": BAR_GROUND, "raycastTarget": False}}, [
-            obj("Fill", rect(stretch=True), {"Image": {"color": bar_color, "type": "Filled", "fillMethod": "Horizontal",
-                                                       "raycastTarget": False}}),
+            # Inset into the track's face, so that a full bar's square ends stay inside its rounded ones.
+            obj("Fill", dict(rect(stretch=True), sizeDelta=[-12, -10]),
+                {"Image": {"color": bar_color, "type": "Filled", "fillMethod": "Horizontal", "raycastTarget": False}}),
         ]),
     ]
 
