@@ -53,6 +53,7 @@ void ParticleSystem::awake() {
         rng_.seed(randomSeed != 0 ? randomSeed : gameObject().engine().effectsRandom().next());
         seeded_ = true;
     }
+    reserveParticles();
     if (playOnAwake) play();
 }
 
@@ -88,8 +89,29 @@ void ParticleSystem::emit(int n) {
     refreshOutput();
 }
 
+namespace {
+
+// How many times a burst fires in one cycle of len seconds.
+int burstFires(const ParticleBurst& b, float len) {
+    if (b.cycles > 0) return b.cycles;
+    return b.interval > 0.f ? static_cast<int>(len / b.interval) + 1 : 1;
+}
+
+}  // namespace
+
+int ParticleSystem::mostAlive() const {
+    const int cap = std::max(0, maxParticles);
+    const float life = std::max({startLifetimeMin, startLifetimeMax, 1e-3f});
+    const float len = std::max(1e-3f, duration);
+    const double cycles = std::ceil(life / len) + 1.0;
+    double n = std::max(0.f, rateOverTime) * static_cast<double>(life) + 1.0;  // the carry's one
+    for (const ParticleBurst& b : bursts)
+        n += static_cast<double>(std::max({b.minCount, b.maxCount, 0})) * burstFires(b, len) * cycles;
+    return n >= cap ? cap : static_cast<int>(std::ceil(n));
+}
+
 void ParticleSystem::reserveParticles() {
-    const size_t most = static_cast<size_t>(std::max(0, maxParticles));
+    const size_t most = static_cast<size_t>(mostAlive());
     if (sims_.capacity() >= most) return;
     sims_.reserve(most);
     particles_.reserve(most);
@@ -134,8 +156,7 @@ void ParticleSystem::emitOver(float from, float to) {
         spawn(n);
     }
     for (const ParticleBurst& b : bursts) {
-        const int fires = b.cycles > 0 ? b.cycles
-                                       : (b.interval > 0.f ? static_cast<int>(duration / b.interval) + 1 : 1);
+        const int fires = burstFires(b, duration);
         for (int k = 0; k < fires; ++k) {
             const float at = b.time + static_cast<float>(k) * std::max(0.f, b.interval);
             if (at >= from && (at < to || (at == 0.f && from == 0.f && to == 0.f)))

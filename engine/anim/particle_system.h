@@ -18,7 +18,9 @@
 /// game's numbers: when an effect is made (at load or at the hit) does not change a seeded
 /// game's course.
 /// Stepped in the late phase in game time (frozen at time scale 0); paused while inactive.
-/// No allocation per frame once the particle arrays have reached maxParticles.
+/// Its particle arrays get room when it wakes (and again whenever reserveParticles is asked
+/// for) for the most particles its settings can have alive at once (mostAlive), so emitting
+/// allocates nothing unless emit() asks for more than the settings ever would.
 
 #include <vector>
 
@@ -105,9 +107,13 @@ public:
     void clear();
     /// Emits n particles now (also while stopped).
     void emit(int n);
-    /// Makes room for maxParticles now rather than at the first emission (an effect made in
-    /// advance, so its first burst allocates nothing).
+    /// Makes room for mostAlive() particles now rather than at the first emission (an effect
+    /// configured after it woke, made in advance, so its first burst allocates nothing).
     void reserveParticles();
+    /// The most particles the settings can have alive at once, at most maxParticles: the rate
+    /// over a particle's longest life plus every burst of as many cycles as a particle outlives
+    /// (and one more, for a cycle played again).
+    int mostAlive() const;
     /// Restarts its own random numbers from seed, as if it had drawn seed when it woke (an
     /// effect made in advance takes its seed when it is first used, as a new one would).
     void reseed(uint64_t seed) {

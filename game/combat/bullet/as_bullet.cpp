@@ -1,6 +1,7 @@
 #include "game/combat/bullet/as_bullet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/engine.h"
@@ -13,6 +14,7 @@
 #include "game/combat/bullet/as_bullet_hiter.h"
 #include "game/combat/bullet/as_sniper_kit.h"
 #include "game/combat/bullet/bullet_links.h"
+#include "game/combat/rifle/gun.h"
 #include "game/core/reuse_pool.h"
 
 namespace mk {
@@ -56,6 +58,22 @@ void AS_Bullet::awake() {
     hits_.reserve(kRoom);
     candidates_.reserve(kRoom);
     near_.reserve(kRoom);
+    if (!ParticleHit.empty()) {
+        Engine& e = gameObject().engine();
+        ReusePool::of(e).reserve(ParticleHit.name, effectsOutAtOnce(e, kHitEffectLife, 4));
+    }
+}
+
+size_t AS_Bullet::effectsOutAtOnce(Engine& e, float hold, size_t fallback) {
+    double most = 0;
+    for (const Gun* g : e.findObjectsOfType<Gun>()) {
+        if (!g->Active) continue;
+        const double shots = std::ceil(std::max(hold, 0.f) / g->shotInterval()) + 1.0;
+        most = std::max(most, shots * std::max(g->BulletNum, 1));
+    }
+    // A bound for a fast gun with many bullets a shot: what more it needs is made on demand.
+    constexpr double kMost = 96;
+    return most > 0 ? static_cast<size_t>(std::min(most, kMost)) : fallback;
 }
 
 void AS_Bullet::start() {
@@ -225,7 +243,7 @@ bool AS_Bullet::RayShoot(bool first) {
         const Quat struckRot = h.transform ? h.transform->rotation() : Quat::identity();
         GameObject* fx = nullptr;
         GameObject* flow = nullptr;
-        float fxLife = 3.f, flowLife = 3.f;
+        float fxLife = kHitEffectLife, flowLife = 3.f;
         if (AS_BulletHiter* hiter = struck.getComponent<AS_BulletHiter>()) {
             if (!hiter->ParticleHit.empty()) fx = pool.take(hiter->ParticleHit.name, h.point, struckRot);
             if (!hiter->ParticleFlow.empty())

@@ -11,6 +11,10 @@
 /// is set, else a DestroyerTag surface), so the bullet camera never starts for a target behind
 /// a wall.
 ///
+/// The hit effects come from the reuse pool too. A bullet has its own ParticleHit made when it
+/// is made (by the gun while the mission loads), and the hit zones theirs (AS_BulletHiter): as
+/// many as the equipped gun's shots can have out at once (effectsOutAtOnce).
+///
 /// Guns take their bullets from the reuse pool, and a bullet's removal (LifeTime after launch,
 /// DestroyDuration after the final hit) hands it back; one not made by the pool is destroyed.
 /// A parked bullet ends every Ref taken to its object (Object::endRefs), so the bullet camera
@@ -92,7 +96,15 @@ public:
     /// Whether an object's tag is one the bullet passes through.
     bool ignores(const GameObject& g) const;
 
-    /// Makes room for a flight's hit tests, so a shot grows none of its lists.
+    /// Seconds a hit effect stays out where the struck thing has no hit component.
+    static constexpr float kHitEffectLife = 3.f;
+    /// How many hit effects kept hold seconds the player's shots can have out at once: the
+    /// shots of the fastest live gun within hold, each of its bullets striking once, and one
+    /// more for the frame an effect goes back in; fallback in a scene without a gun.
+    static size_t effectsOutAtOnce(Engine& e, float hold, size_t fallback);
+
+    /// Makes room for a flight's hit tests, so a shot grows none of its lists, and has its
+    /// ParticleHit made.
     void awake() override;
     void start() override;
     void fixedUpdate() override;

@@ -45,12 +45,15 @@ namespace {
 constexpr const char* kSoundHit = "effects/SoundHit";
 }  // namespace
 
-void AS_BulletHiter::start() {
-    // One more for each zone that shows it, up to a few: hits seldom come closer together.
+void AS_BulletHiter::start() { makeReady(); }
+
+void AS_BulletHiter::reserveAhead() {
+    // Sound players: one more for each zone, up to a few: hits seldom come closer together.
     constexpr size_t kEffectsReady = 4;
-    ReusePool& pool = ReusePool::of(gameObject().engine());
+    Engine& e = gameObject().engine();
+    ReusePool& pool = ReusePool::of(e);
     if (!ParticleHit.empty())
-        pool.reserve(ParticleHit.name, std::min(pool.count(ParticleHit.name) + 1, kEffectsReady));
+        pool.reserve(ParticleHit.name, AS_Bullet::effectsOutAtOnce(e, ParticleLifeTime, kEffectsReady));
     if (!Sounds.empty()) {
         const void* key = Sounds.front().get();
         pool.reserve(kSoundHit, std::min(pool.count(kSoundHit, key) + 1, kEffectsReady), key);
@@ -115,11 +118,13 @@ BulletDamageReceiver* Hit_Body::receiver() const {
     return dynamic_cast<BulletDamageReceiver*>(damageManage.get());
 }
 
-void Hit_Body::reserveAhead() { reserveOnCanvas(gameObject().engine(), HeadSHotImage); }
+void Hit_Body::reserveAhead() {
+    AS_BulletHiter::reserveAhead();
+    reserveOnCanvas(gameObject().engine(), HeadSHotImage);
+}
 
 void Hit_Body::start() {
     AS_BulletHiter::start();
-    makeReady();
     if (!receiver()) {
         Component* c = nullptr;
         if (findDamageReceiver(RootObject.get(), &c)) damageManage = Ref<Component>(c);
@@ -134,11 +139,13 @@ BulletDamageReceiver* Hit_Head::receiver() const {
     return dynamic_cast<BulletDamageReceiver*>(damageManage.get());
 }
 
-void Hit_Head::reserveAhead() { reserveOnCanvas(gameObject().engine(), HeadShotImage); }
+void Hit_Head::reserveAhead() {
+    AS_BulletHiter::reserveAhead();
+    reserveOnCanvas(gameObject().engine(), HeadShotImage);
+}
 
 void Hit_Head::start() {
     AS_BulletHiter::start();
-    makeReady();
     if (!receiver()) {
         Component* c = nullptr;
         if (findDamageReceiver(RootObject.get(), &c)) damageManage = Ref<Component>(c);

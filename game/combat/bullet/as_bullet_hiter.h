@@ -4,7 +4,10 @@
 /// soldier's body and head zones pass the damage, scaled by the zone, to the soldier's damage
 /// component (found on the zone's root object); the plain zone only plays its sound. Each hit
 /// sound plays from its own short-lived "SoundHit" object (AS_SoundOnHit) whose pitch follows
-/// the time scale. Main thread only.
+/// the time scale. A zone makes its hit effects and sound players in the reuse pool before the
+/// first hit (ReadyAhead: while the mission loads for a zone held back for a wave, otherwise at
+/// its first run): as many hit effects as the equipped gun's shots can have out at once
+/// (AS_Bullet::effectsOutAtOnce), shared by every zone showing the same one. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +27,7 @@ class AS_Bullet;
 class BulletDamageReceiver;
 class Camera;
 
-class AS_BulletHiter : public Component {
+class AS_BulletHiter : public Component, public ReadyAhead {
 public:
     std::string_view typeName() const override { return "AS_BulletHiter"; }
 
@@ -47,17 +50,21 @@ public:
     virtual void OnHit(const RaycastHit& hit, AS_Bullet& bullet);
 
     void awake() override;
-    /// Has a few of its hit effects made while the mission loads (ReusePool).
+    /// Makes its hit effects and sound players ready (makeReady), if not done ahead.
     void start() override;
 
     /// Plays one of Sounds at point from a "SoundHit" object of the reuse pool (retired after
     /// 3 s; the template effects/SoundHit), made here when there is no such template.
     void playHitSound(Vec3 point) const;
+
+protected:
+    /// Its hit effects and sound players, made once.
+    void reserveAhead() override;
 };
 
 /// A soldier's body zone: damage × DamageMult to the damage component, a hit sound, the base
 /// hit, then the head-shot picture under the "Canvas" object.
-class Hit_Body : public AS_BulletHiter, public ReadyAhead {
+class Hit_Body : public AS_BulletHiter {
 public:
     std::string_view typeName() const override { return "Hit_Body"; }
     Hit_Body() { setStockEffect("effects/HitBlood", "impact_flesh"); }
@@ -67,9 +74,8 @@ public:
     TemplateRef HeadSHotImage;
     Ref<Camera> cam;                  ///< kept for scene data; unused
     void OnHit(const RaycastHit& hit, AS_Bullet& bullet) override;
-    /// Its pop-up is made while the mission loads (ahead, ReadyAhead, for a soldier held back
-    /// for a later wave; its hit effects wait for the first run: their particles draw the
-    /// game's random numbers when made).
+    /// Finds the damage component; its hit effects and pop-up are made with the zone's
+    /// (ReadyAhead).
     void start() override;
     /// The damage component, or nullptr.
     BulletDamageReceiver* receiver() const;
@@ -80,7 +86,7 @@ private:
 
 /// A soldier's head zone: as the body zone; its picture (HeadShotImage) is optional and shown
 /// only when scene data names one.
-class Hit_Head : public AS_BulletHiter, public ReadyAhead {
+class Hit_Head : public AS_BulletHiter {
 public:
     std::string_view typeName() const override { return "Hit_Head"; }
     Hit_Head() { setStockEffect("effects/HitBlood", "impact_flesh"); }

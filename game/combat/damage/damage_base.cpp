@@ -1,5 +1,7 @@
 #include "game/combat/damage/damage_base.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_types.h"
@@ -47,6 +49,16 @@ bool DamageBase::onMessage(std::string_view name, const Value&) {
     if (name != kShotMessage) return false;
     shotByPlayer();
     return true;
+}
+
+void DamageBase::awake() {
+    // Two for each projectile made (one goes off twice when the player's shot sets it off), up
+    // to a few dozen shared by all: effects stay 3 s, and a launcher's projectiles are handed
+    // out again sooner than that when their flights are short.
+    constexpr size_t kPerProjectile = 2, kEffectsReady = 16;
+    if (Effect.empty()) return;
+    ReusePool& pool = ReusePool::of(gameObject().engine());
+    pool.reserve(Effect.name, std::min(pool.count(Effect.name) + kPerProjectile, kEffectsReady));
 }
 
 void DamageBase::removeSelf() { ReusePool::of(gameObject().engine()).release(&gameObject()); }

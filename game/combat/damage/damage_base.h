@@ -14,7 +14,9 @@
 /// Vehicle steps: contact DamageManager1.ApplyDamage / DamageManager2.ApplyDamage1, blast
 /// DamageManager1.ApplyDamage1 / DamageManager2.ApplyDamage. Only components on the object that
 /// carries the struck collider count. A negative ExplosionRadius gives one log line and no blast.
-/// Pooled projectiles (ReusePool) start afresh on reuse. Main thread only.
+/// Pooled projectiles (ReusePool) start afresh on reuse. Each projectile made has two more of
+/// its Effect made with it in the pool, up to 16 shared by all, so going off builds nothing
+/// (a projectile made while the mission loads has its effects made then). Main thread only.
 
 #include <cstdint>
 #include <string>
@@ -50,6 +52,8 @@ public:
 
     /// The player's shot's hit test reached this projectile.
     bool onMessage(std::string_view name, const Value& arg) override;
+    /// Has more of its Effect made (see above).
+    void awake() override;
 
 protected:
     /// A touch of the player's shot (a contact with a "bullet" object or its hit test).

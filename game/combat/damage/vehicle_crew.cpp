@@ -7,12 +7,15 @@
 
 namespace mk {
 
+void VehicleCrew::reserveAhead() {
+    // Its body stays where it fell, so each crew has its own.
+    if (deadbody.empty()) return;
+    ReusePool& pool = ReusePool::of(gameObject().engine());
+    pool.reserve(deadbody.name, pool.count(deadbody.name) + 1);
+}
+
 void VehicleCrew::start() {
-    // Its body is made while the mission loads; it stays where it fell, so each crew has its own.
-    if (!deadbody.empty()) {
-        ReusePool& pool = ReusePool::of(gameObject().engine());
-        pool.reserve(deadbody.name, pool.count(deadbody.name) + 1);
-    }
+    makeReady();
     if (vehicle) return;
     for (GameObject* g = gameObject().parent(); g; g = g->parent())
         if (auto* v = g->getComponent<VehicleDamage>()) {

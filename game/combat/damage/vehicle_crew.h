@@ -7,7 +7,8 @@
 /// else Score) with the shot's distance.
 ///
 /// The vehicle is the nearest VehicleDamage up the parent chain unless scene data sets one.
-/// Main thread only.
+/// Its dead body is made in the reuse pool before it is needed (ReadyAhead: while the mission
+/// loads for a vehicle held back for a wave, otherwise at its first run). Main thread only.
 
 #include <cstdint>
 
@@ -15,12 +16,13 @@
 #include "engine/core/ref.h"
 #include "engine/data/field_codec.h"
 #include "game/combat/bullet/bullet_links.h"
+#include "game/core/reuse_pool.h"
 
 namespace mk {
 
 class VehicleDamage;
 
-class VehicleCrew : public Component, public BulletDamageReceiver {
+class VehicleCrew : public Component, public BulletDamageReceiver, public ReadyAhead {
 public:
     std::string_view typeName() const override { return "VehicleCrew"; }
 
@@ -37,6 +39,7 @@ public:
     bool isDead() const { return dead_; }
 
 private:
+    void reserveAhead() override;
     bool dead_ = false;
 };
 

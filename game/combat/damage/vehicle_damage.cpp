@@ -13,6 +13,10 @@ namespace mk {
 
 void VehicleDamage::start() {
     check = true;
+    makeReady();
+}
+
+void VehicleDamage::reserveAhead() {
     // Wrecks seldom come closer together than their effect lasts (10 s).
     constexpr size_t kEffectsReady = 3;
     if (Effect.empty()) return;

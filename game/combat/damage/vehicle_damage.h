@@ -16,20 +16,23 @@
 /// Death (once, guarded by `check`): the explosion `Effect`, the count (or, once the count is
 /// already at 0, 5 × Score points), `HitSound`, the hidden `Tank` body and the removal. The
 /// effect comes from the ReusePool (it goes back there when its own DestroyAfter ends it); each
-/// vehicle's first run has one more made, up to a few, while the mission loads.
+/// vehicle has one more made, up to a few, before it is needed (ReadyAhead: while the mission
+/// loads for a vehicle held back for a wave, otherwise at its first run), and the effect's
+/// debris is made with it.
 /// Main thread only.
 
 #include <cstdint>
 
 #include "engine/core/component.h"
 #include "engine/data/field_codec.h"
+#include "game/core/reuse_pool.h"
 
 namespace mk {
 
 class Slider;
 class AudioSource;
 
-class VehicleDamage : public Component {
+class VehicleDamage : public Component, public ReadyAhead {
 public:
     // --- fields (scene data) ---
     Ref<Slider> healthCar;       ///< the health bar; its value is the real health
@@ -60,6 +63,7 @@ public:
     virtual float removalDelay() const = 0;
 
 private:
+    void reserveAhead() override;
     void hit(int32_t damage, float step);
 };
 

@@ -46,8 +46,7 @@ void Gun::start() {
     // Bullets for every shot that can be in the air at once: one per shot interval of a
     // bullet's longest life.
     if (!Bullets.empty()) {
-        const float interval = std::max(SemiAuto ? FireRate : std::max(FireRate, CooldownTime), 0.05f);
-        const int inAir = static_cast<int>(std::ceil(std::max(LifeTimeBullet, 0.f) / interval));
+        const int inAir = static_cast<int>(std::ceil(std::max(LifeTimeBullet, 0.f) / shotInterval()));
         pool.reserve(Bullets.name, static_cast<size_t>(std::clamp(inAir * std::max(BulletNum, 1), 1, 40)));
     }
     lastBullets_.reserve(static_cast<size_t>(std::max(BulletNum, 1)));

@@ -10,6 +10,7 @@
 /// requested, 4 reloading. Every state returns to 0. A gun without an Animation never changes
 /// state.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -83,6 +84,8 @@ public:
     /// When ready: empties chamber and magazine (their rounds are lost) and asks for a reload.
     void Reload();
     void OffsetAdjust(Vec2 delta) { Offset += delta; }
+    /// Seconds at least between two shots (a bolt gun waits for its cooldown too).
+    float shotInterval() const { return std::max(SemiAuto ? FireRate : std::max(FireRate, CooldownTime), 0.05f); }
 
     void awake() override;
     void start() override;

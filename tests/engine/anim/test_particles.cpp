@@ -133,3 +133,49 @@ TEST_F(Particles, TheirSeedsComeFromTheEffectsStreamNotTheGames) {
     EXPECT_EQ(run(7, 1).first, run(8, 1).first) << "the game's seed plays no part";
     EXPECT_EQ(run(7, 1).second, Random(7).next()) << "and the effect drew none of the game's numbers";
 }
+
+// A system has room, from its creation, for the most particles its settings can have alive at
+// once: a looping emitter, bursts repeating within a cycle and a one-shot burst played again
+// while its last particles live never grow their arrays, and the room is far below the cap.
+TEST_F(Particles, RoomMadeAtCreationHoldsEveryParticleTheSettingsCanHaveAlive) {
+    struct Case {
+        const char* name;
+        float rate, lifeMin, lifeMax, duration;
+        bool looping;
+        std::vector<ParticleBurst> bursts;
+        float replayEvery;  // > 0: play() again every so often, without clearing
+    };
+    const Case cases[] = {
+        {"looping smoke", 40, 1.5f, 3.f, 1.f, true, {}, 0},
+        {"repeating bursts", 0, 0.5f, 2.f, 1.f, true, {{0, 5, 9, 0, 0.25f}}, 0},
+        {"one burst, replayed", 0, 0.6f, 1.4f, 0.5f, false, {{0, 12, 18, 1, 0.1f}}, 0.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* g = engine.createObject(c.name);
+        auto* ps = g->addComponent<ParticleSystem>();
+        ps->rateOverTime = c.rate;
+        ps->startLifetimeMin = c.lifeMin, ps->startLifetimeMax = c.lifeMax;
+        ps->duration = c.duration;
+        ps->looping = c.looping;
+        ps->bursts = c.bursts;
+        ps->stop(true);
+        ps->reserveParticles();  // settings given after its creation, as an effect's set-up does
+        const size_t room = ps->particles().capacity();
+        EXPECT_LT(room, 300u) << "far below maxParticles";
+        int most = 0;
+        float sinceReplay = 0;
+        ps->play();
+        for (int i = 0; i < 400; ++i) {
+            engine.frame(1.f / 60.f);
+            most = std::max(most, ps->particleCount());
+            if (c.replayEvery > 0 && (sinceReplay += 1.f / 60.f) >= c.replayEvery) {
+                sinceReplay = 0;
+                ps->play();
+            }
+        }
+        EXPECT_GT(most, 5);
+        EXPECT_EQ(ps->particles().capacity(), room) << "never grown; at most " << most << " alive";
+        EXPECT_LE(static_cast<size_t>(most), room);
+    }
+}

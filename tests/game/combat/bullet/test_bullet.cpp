@@ -19,6 +19,7 @@
 #include "game/combat/bullet/as_sniper_kit.h"
 #include "game/combat/bullet/bullet_links.h"
 #include "game/combat/bullet/bullet_trail.h"
+#include "game/combat/rifle/gun.h"
 #include "game/core/reuse_pool.h"
 #include "game/game.h"
 
@@ -367,6 +368,45 @@ TEST_F(BulletTest, ASecondHitReusesTheFirstHitsEffectAndItBurstsAnew) {
     ASSERT_NE(second, nullptr);
     EXPECT_GT(second->getComponent<ParticleSystem>()->particleCount(), 0) << "a new burst";
     EXPECT_NEAR(second->transform().position().x, 0.2f * 29.75f, 0.3f) << "at the new hit";
+}
+
+// A gun firing as fast as it can, every shot striking a hit zone or a wall in turn: the hit
+// effects (the zone's, kept 5 s, and the bullet's own, kept 3 s) were all made before the first
+// shot, as many as such fire has out at once, and no hit builds one.
+TEST_F(BulletTest, RapidFireTakesEveryHitEffectFromThoseMadeBeforeTheFirstShot) {
+    TemplateLibrary& lib = TemplateLibrary::of(engine);
+    lib.addSource("Puff", R"({"name": "Puff", "components": {"ParticleSystem": {}, "HitEffect": {"kind": "dust"}}})");
+    lib.addSource("Spark", R"({"name": "Spark", "components": {"ParticleSystem": {}, "HitEffect": {"kind": "sparks"}}})");
+    lib.addSource("Shot", R"({"name": "Shot", "components": {"Rigidbody": {"useGravity": false},
+                              "AS_Bullet": {"ParticleHit": "Puff"}}})");
+    auto* gun = engine.createObject("Gun")->addComponent<Gun>();
+    gun->FireRate = gun->CooldownTime = 0.1f;
+    GameObject* target = box("Target", {0, 0, 30}, {4, 4, 0.5f}, false);
+    auto* zone = target->addComponent<Hit_Normal>();
+    zone->ParticleHit = TemplateRef{"Spark"};
+    zone->ParticleLifeTime = 5;
+    box("Wall", {20, 0, 30}, {10, 20, 0.5f}, false, "scene");
+    ReusePool& pool = ReusePool::of(engine);
+    pool.reserve("Shot", 40);  // as the gun does for the shots in the air
+    run(0.04f);                // the zone's first run
+    const size_t sparks = pool.count("Spark"), puffs = pool.count("Puff");
+    EXPECT_EQ(sparks, 51u) << "one per shot interval of 5 s, and one for the frame it goes back";
+    EXPECT_EQ(puffs, 31u);
+    size_t most = 0;
+    for (int shot = 0; shot < 70; ++shot) {
+        const Vec3 dir = shot % 2 ? Vec3{20, 0, 30} : Vec3{0, 0, 1};
+        GameObject* b = pool.take("Shot", {}, Quat::lookRotation(dir.normalized()));
+        ASSERT_NE(b, nullptr);
+        pool.release(b, 3.f);
+        b->getComponent<AS_Bullet>()->launch();
+        run(0.1f);
+        size_t out = 0;
+        engine.forEachRoot([&](GameObject& r) { out += r.name() == "Spark" && pool.inUse(&r); });
+        most = std::max(most, out);
+    }
+    EXPECT_GE(most, 20u) << "the zone's effects pile up over their 5 s";
+    EXPECT_EQ(pool.count("Spark"), sparks) << "no hit built an effect";
+    EXPECT_EQ(pool.count("Puff"), puffs);
 }
 
 // The gun's bullets come from the reuse pool. A bullet handed back and out again flies the

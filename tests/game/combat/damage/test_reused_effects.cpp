@@ -121,6 +121,39 @@ protected:
     std::vector<GameObject*> cars;
 };
 
+// A car held back for a wave has its wreck effect, the effect's debris, its crew's body and its
+// hit zones' effects made while the mission loads (ReadyAhead): neither its release nor its
+// wreck builds anything, and making them drew none of the game's random numbers.
+TEST_F(Wrecks, ACarHeldBackForAWaveMakesItsWreckAndDebrisAtLoad) {
+    game::registerAssets(engine);
+    buildSoldiers(1, {});
+    GameObject* enemies = levels[0]->gameObject().findChild("Enemies");
+    GameObject* car = Templates::instantiate(engine, "vehicles/Car", {0, 0, 50}, Quat::identity(), enemies);
+    ASSERT_NE(car, nullptr);
+    car->setActive(false);  // held back: no first run yet
+    level()->setRemainingEnemies(2);
+    frames(1);
+    EXPECT_EQ(pool().count("effects/VehicleExplosion"), 0u) << "nothing made before it is readied";
+    const Random game = engine.random();
+    car->awakeAhead();
+    ReusePool::readyAhead(*car);
+    frames(2);  // the parked effect's first run makes its debris
+    EXPECT_EQ(pool().count("effects/VehicleExplosion"), 1u);
+    EXPECT_EQ(pool().count("effects/VehicleDebris"), 6u);
+    EXPECT_GE(pool().count("effects/HitSparks"), 1u);
+    EXPECT_TRUE(inPlay("VehicleExplosion").empty()) << "made in advance, nothing shows";
+    EXPECT_EQ(Random(engine.random()).next(), Random(game).next()) << "no game number was drawn";
+    const size_t built = pool().built();
+    car->setActive(true);
+    frames(2);
+    EXPECT_EQ(pool().built(), built) << "its release builds nothing";
+    driverOf(car)->ApplyDamage(500, {}, 100.f, 2);
+    frames(1);
+    EXPECT_EQ(inPlay("VehicleExplosion").size(), 1u);
+    EXPECT_EQ(inPlay("VehicleDebris").size(), 6u);
+    EXPECT_EQ(pool().built(), built) << "its wreck builds nothing";
+}
+
 // Two cars shot one after the other, the second after the first wreck's effect has gone: the
 // second blows up where it is with the same fireball, smoke, push and six pieces of debris.
 TEST_F(Wrecks, ASecondWreckBurnsAndThrowsItsDebrisAsTheFirst) {
