@@ -11,11 +11,13 @@
 /// the call work as usual. The token counts these lives; a Ref remembers the one it was taken in.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
 
 #include "engine/core/assert.h"
+#include "engine/core/routine_frames.h"
 
 namespace mk {
 
@@ -24,14 +26,37 @@ struct LifeToken {
     bool alive = true;
     uint32_t life = 0;  // bumped by Object::endRefs
 };
+
+/// Keeps the life tokens (with their counts) in the small-block free lists the routine frames
+/// use: objects come and go in play (a tween on a widget, an effect), and a token given back
+/// by one is the next one's, so making an object allocates no token once the lists hold some.
+template <class T>
+struct LifeTokenAllocator {
+    using value_type = T;
+    LifeTokenAllocator() = default;
+    template <class U>
+    LifeTokenAllocator(const LifeTokenAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(allocRoutineFrame(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { freeRoutineFrame(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const LifeTokenAllocator<U>&) const noexcept { return true; }
+};
+
+inline std::shared_ptr<LifeToken> makeLifeToken() {
+    return std::allocate_shared<LifeToken>(LifeTokenAllocator<LifeToken>{});
+}
+
+/// Tops this thread's free list for life tokens up to `count` (a screen's worth of widgets'
+/// tweens starting at once after a quiet mission that gave none back).
+void reserveLifeTokens(std::size_t count);
 }  // namespace detail
 
 /// Base of everything a Ref can point at (scene objects, transforms, components).
 class Object {
 public:
-    Object() : token_(std::make_shared<detail::LifeToken>()) {}
+    Object() : token_(detail::makeLifeToken()) {}
     /// Copies get a fresh identity: a copy is a different object.
-    Object(const Object&) : token_(std::make_shared<detail::LifeToken>()) {}
+    Object(const Object&) : token_(detail::makeLifeToken()) {}
     Object& operator=(const Object&) { return *this; }
     virtual ~Object() {
         token_->alive = false;

@@ -1,6 +1,9 @@
 #include "engine/core/routine_frames.h"
 
 #include <new>
+#include <vector>
+
+#include "engine/core/ref.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -116,6 +119,14 @@ void reserveRoutineFrames(std::size_t size, std::size_t count) {
 void prewarmRoutineFrames(std::size_t perClass, std::size_t upTo) {
     for (std::size_t c = 0; c < kClasses && c * kRoutineFrameClass < upTo; ++c)
         reserveRoutineFrames((c + 1) * kRoutineFrameClass, perClass);
+}
+
+void reserveLifeTokens(std::size_t count) {
+    // Tokens held at once come from the list first, then from the heap; given back together
+    // they leave at least `count` in it.
+    std::vector<std::shared_ptr<LifeToken>> held;
+    held.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) held.push_back(makeLifeToken());
 }
 
 std::size_t pooledRoutineFrames() noexcept {

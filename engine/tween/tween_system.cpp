@@ -17,6 +17,7 @@ TweenSystem::TweenSystem() : params_(&ParamTween::tweenSlot_) {
     activeChains_.reserve(256);
     // Room for a screen's worth of tweens starting at once (a result screen opening).
     detail::reserveRoutineFrames(sizeof(ParamTween), 32);
+    detail::reserveLifeTokens(32);
 }
 
 void TweenSystem::lateUpdate(Engine& e) {
