@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "engine/audio/audio_system.h"
@@ -36,13 +37,22 @@ AdPlayer& AdPlayer::of(Engine& engine) {
     return *engine.systemOr<AdPlayer>([&] { return std::make_unique<AdPlayer>(engine); });
 }
 
-AdPlayer::~AdPlayer() = default;
+AdPlayer::~AdPlayer() {
+    // Its button calls back into this player.
+    if (GameObject* o = overlay_.get()) engine_.destroy(o);
+}
 
 void AdPlayer::addNetwork(SimulatedNetwork* n) {
     if (n && std::find(networks_.begin(), networks_.end(), n) == networks_.end()) networks_.push_back(n);
+    // A network that can show ads is here: the overlay is built now, hidden, rather than when
+    // the first ad opens (on a result screen, in the middle of the game).
+    prepareOverlay();
 }
 
-void AdPlayer::removeNetwork(SimulatedNetwork* n) { std::erase(networks_, n); }
+void AdPlayer::removeNetwork(SimulatedNetwork* n) {
+    std::erase(networks_, n);
+    if (playing_ && show_.source == n) show_.onEnd = nullptr;  // it would call into the gone network
+}
 
 SimulatedNetwork* AdPlayer::network(const std::string& name) const {
     for (SimulatedNetwork* n : networks_)
@@ -63,7 +73,7 @@ bool AdPlayer::play(AdShow show) {
         savedAudioPause_ = audio->paused();
         audio->setPaused(true);
     }
-    buildOverlay();
+    showOverlay();
     updateTexts();
     return true;
 }
@@ -71,8 +81,8 @@ bool AdPlayer::play(AdShow show) {
 bool AdPlayer::end(AdOutcome outcome) {
     if (!playing_) return false;
     playing_ = false;
-    if (GameObject* o = overlay_.get()) engine_.destroy(o);
-    overlay_.reset();
+    // Hidden, it is neither drawn nor touched; it waits for the next ad.
+    if (GameObject* o = overlay_.get()) o->setActive(false);
     engine_.setTimeScale(savedScale_);
     if (AudioSystem* audio = engine_.system<AudioSystem>()) audio->setPaused(savedAudioPause_);
     // The handler may start the next ad: take it out first.
@@ -93,24 +103,33 @@ void AdPlayer::lateUpdate(Engine& e) {
 }
 
 void AdPlayer::updateTexts() {
-    const int whole = static_cast<int>(std::ceil(left_));
+    const bool rewarded = show_.kind == AdKind::Rewarded;
     if (Text* t = countdown_.get()) {
-        if (left_ > 0)
-            t->text = (show_.kind == AdKind::Rewarded ? "Reward in " : "Ad ends in ") + std::to_string(whole) + " s";
-        else
-            t->text = show_.kind == AdKind::Rewarded ? "Reward earned" : "Ad finished";
+        if (left_ > 0) {
+            char line[48];
+            std::snprintf(line, sizeof line, "%s %d s", rewarded ? "Reward in" : "Ad ends in",
+                          static_cast<int>(std::ceil(left_)));
+            setText(*t, line);
+        } else {
+            setText(*t, rewarded ? "Reward earned" : "Ad finished");
+        }
     }
-    if (Text* c = control_.get()) c->text = left_ > 0 ? "SKIP" : "CLOSE";
+    if (Text* c = control_.get()) setText(*c, left_ > 0 ? "SKIP" : "CLOSE");
+}
+
+void AdPlayer::setText(Text& t, const char* text) {
+    if (t.text != text) t.text.assign(text);  // into the room the text keeps
 }
 
 namespace {
 
 Text* addText(Engine& e, GameObject* parent, const char* name, Vec2 anchor, Vec2 size, Vec2 pos,
-              std::string text, int fontSize, TextAnchor align, bool bold = false) {
+              const char* text, int fontSize, TextAnchor align, bool bold = false) {
     GameObject* g = e.createObject(name, parent);
     g->addComponent<RectTransform>()->pin(anchor, size, pos);
     Text* t = g->addComponent<Text>();
-    t->text = std::move(text);
+    t->text.reserve(96);  // room for every show's text, so a show writes it in place
+    t->text.append(text);
     t->fontSize = fontSize;
     t->alignment = align;
     t->fontStyle = bold ? Text::FontStyle::Bold : Text::FontStyle::Normal;
@@ -120,6 +139,28 @@ Text* addText(Engine& e, GameObject* parent, const char* name, Vec2 anchor, Vec2
 }
 
 }  // namespace
+
+void AdPlayer::prepareOverlay() {
+    if (overlay_) return;
+    buildOverlay();
+    // Woken and registered once while visible, then hidden until an ad opens.
+    overlay_->setActive(false);
+}
+
+void AdPlayer::showOverlay() {
+    prepareOverlay();
+    const bool rewarded = show_.kind == AdKind::Rewarded;
+    if (Image* art = panel_.get())
+        art->color = show_.network == "video" ? Color{0.36f, 0.2f, 0.55f, 1} : Color{0.1f, 0.42f, 0.46f, 1};
+    char line[96];
+    std::snprintf(line, sizeof line, "%s network  -  %s", show_.network.c_str(),
+                  rewarded ? "rewarded video" : "interstitial");
+    if (Text* t = network_.get()) setText(*t, line);
+    if (Text* t = body_.get())
+        setText(*t, rewarded ? "Watch to the end to earn the reward.\nSkipping pays nothing."
+                             : "A real network's advertisement shows here.");
+    overlay_->setActive(true);
+}
 
 void AdPlayer::buildOverlay() {
     Engine& e = engine_;
@@ -135,22 +176,18 @@ void AdPlayer::buildOverlay() {
     back->addComponent<RectTransform>()->stretch();
     back->addComponent<Image>()->color = Color{0.02f, 0.02f, 0.03f, 0.97f};  // takes every touch
 
-    const bool rewarded = show_.kind == AdKind::Rewarded;
-    const Color art = show_.network == "video" ? Color{0.36f, 0.2f, 0.55f, 1} : Color{0.1f, 0.42f, 0.46f, 1};
+    // The panel's colour and the network's texts are each show's (showOverlay).
     GameObject* panel = e.createObject("Panel", root);
     panel->addComponent<RectTransform>()->pin({0.5f, 0.5f}, {820, 440});
-    Image* art_ = panel->addComponent<Image>();
-    art_->color = art;
-    art_->raycastTarget = false;
+    Image* art = panel->addComponent<Image>();
+    art->raycastTarget = false;
+    panel_ = Ref<Image>(art);
     addText(e, panel, "Title", {0.5f, 1}, {780, 80}, {0, -40}, "SIMULATED AD", 54,
             TextAnchor::MiddleCenter, true);
-    addText(e, panel, "Network", {0.5f, 1}, {780, 40}, {0, -130},
-            show_.network + " network  -  " + (rewarded ? "rewarded video" : "interstitial"), 26,
-            TextAnchor::MiddleCenter);
-    addText(e, panel, "Body", {0.5f, 0}, {740, 120}, {0, 60},
-            rewarded ? "Watch to the end to earn the reward.\nSkipping pays nothing."
-                     : "A real network's advertisement shows here.",
-            24, TextAnchor::MiddleCenter);
+    network_ = Ref<Text>(addText(e, panel, "Network", {0.5f, 1}, {780, 40}, {0, -130}, "", 26,
+                                 TextAnchor::MiddleCenter));
+    body_ = Ref<Text>(addText(e, panel, "Body", {0.5f, 0}, {740, 120}, {0, 60}, "", 24,
+                              TextAnchor::MiddleCenter));
 
     countdown_ = Ref<Text>(addText(e, root, "Countdown", {0, 1}, {420, 50}, {36, -30}, "", 28,
                                    TextAnchor::MiddleLeft, true));

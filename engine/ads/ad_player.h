@@ -7,7 +7,9 @@
 /// one: a backdrop that takes all touches, the ad's panel, a countdown in real time and one
 /// control, "SKIP" while the countdown runs and "CLOSE" once it has run out. Closing a watched
 /// ad ends it Finished, closing it early Skipped; the console can also finish, skip or fail it.
-/// The end handler runs on the main thread after the game was resumed.
+/// The end handler runs on the main thread after the game was resumed. The overlay is built
+/// once, hidden, when the first network joins, and is only shown and hidden after that, so
+/// opening an ad builds nothing.
 ///
 /// The player also keeps the list of simulated networks so the console can reach them, and
 /// ticks their load delays each frame (real time). Main thread only.
@@ -22,6 +24,7 @@
 #include "engine/core/ref.h"
 
 namespace mk {
+class Image;
 class Text;
 }
 
@@ -57,6 +60,8 @@ struct AdShow {
     float seconds = 5;    ///< the video's length, real time
     /// Called once, when the ad has ended and the game is resumed.
     std::function<void(AdOutcome)> onEnd;
+    /// The network showing it: if it goes while the ad plays, onEnd is dropped unrun.
+    const SimulatedNetwork* source = nullptr;
 };
 
 class AdPlayer : public EngineSystem {
@@ -95,8 +100,13 @@ public:
     int order() const override { return -10; }
 
 private:
+    /// Builds the overlay once, hidden (it is kept between ads and only shown and hidden).
+    void prepareOverlay();
+    /// Fills it in for the ad playing and shows it.
+    void showOverlay();
     void buildOverlay();
     void updateTexts();
+    static void setText(Text& t, const char* text);
 
     Engine& engine_;
     std::vector<SimulatedNetwork*> networks_;
@@ -109,6 +119,9 @@ private:
     Ref<GameObject> overlay_;
     Ref<Text> countdown_;
     Ref<Text> control_;
+    Ref<Image> panel_;
+    Ref<Text> network_;
+    Ref<Text> body_;
 };
 
 }  // namespace mk::ads

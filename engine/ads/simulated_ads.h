@@ -131,9 +131,13 @@ private:
     SimulatedAdSettings settings_;
     std::string gameId_;
     bool initialized_ = false;
+    /// The end of the video shown from showing_, with the caller's result.
+    void ended(AdOutcome outcome);
+
     SimSlot default_;
     SimSlot rewarded_;
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    SimSlot* showing_ = nullptr;
+    std::function<void(ShowResult)> result_;
 };
 
 }  // namespace mk::ads

@@ -50,23 +50,33 @@ void SimulatedVideoAds::Show(const std::string& placement, ShowOptions options) 
     const bool rewarded = s == &rewarded_;
     AdShow show{"video", rewarded ? AdKind::Rewarded : AdKind::Interstitial,
                 rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds, {}};
-    show.onEnd = [life = std::weak_ptr<int>(life_), this, s, result](AdOutcome outcome) {
-        if (life.expired()) return;
-        // The network gets its next video of the placement ready by itself.
-        s->load(engine_.time().unscaledTime, settings_.loadDelay);
-        if (!result) return;
-        switch (outcome) {
-            case AdOutcome::Finished: result(ShowResult::Finished); break;
-            case AdOutcome::Skipped: result(ShowResult::Skipped); break;
-            case AdOutcome::Failed: result(ShowResult::Failed); break;
-        }
-    };
+    // The handler holds only this network (small enough to be kept in place, so a show
+    // allocates nothing); the player drops it if the network goes first.
+    show.source = this;
+    show.onEnd = [this](AdOutcome outcome) { ended(outcome); };
     if (!AdPlayer::of(engine_).play(std::move(show))) {
         if (result) result(ShowResult::Failed);
         return;
     }
     s->ready = false;
     ++s->shown;
+    showing_ = s;
+    result_ = std::move(result);
+}
+
+void SimulatedVideoAds::ended(AdOutcome outcome) {
+    SimSlot* s = showing_;
+    auto result = std::move(result_);  // the result may show the next video
+    result_ = nullptr;
+    showing_ = nullptr;
+    // The network gets its next video of the placement ready by itself.
+    if (s) s->load(engine_.time().unscaledTime, settings_.loadDelay);
+    if (!result) return;
+    switch (outcome) {
+        case AdOutcome::Finished: result(ShowResult::Finished); break;
+        case AdOutcome::Skipped: result(ShowResult::Skipped); break;
+        case AdOutcome::Failed: result(ShowResult::Failed); break;
+    }
 }
 
 void SimulatedVideoAds::tick(double now) {

@@ -79,7 +79,12 @@ int UiSystem::order() const { return kRenderOrderUi; }
 
 void UiSystem::canvasEnabled(Canvas& c, bool on) {
     std::erase_if(canvases_, [&](const Entry& e) { return !e.canvas || e.canvas.get() == &c; });
-    if (on) canvases_.push_back({Ref<Canvas>(&c), nextSeq_++});
+    if (!on) return;
+    canvases_.push_back({Ref<Canvas>(&c), nextSeq_++});
+    // The orderings have room for every canvas enabled so far, so one shown again later (an
+    // overlay kept hidden) grows neither.
+    if (drawOrder_.capacity() < canvases_.size()) drawOrder_.reserve(canvases_.capacity());
+    if (rayOrder_.capacity() < canvases_.size()) rayOrder_.reserve(canvases_.capacity());
 }
 
 void UiSystem::orderCanvases(std::vector<Ordered>& out) const {

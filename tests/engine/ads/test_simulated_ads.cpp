@@ -14,8 +14,13 @@
 #include "engine/ads/simulated_ads.h"
 #include "engine/core/engine.h"
 #include "engine/data/console.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 
 namespace mk::ads {
 namespace {
@@ -71,7 +76,76 @@ TEST_F(SimulatedAds, TheVideoNetworkGetsReadyByItselfAndReportsHowEachVideoEnded
     EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::Skipped, ShowResult::Finished, ShowResult::Failed}));
     EXPECT_EQ(video.state()["rewarded"]["shown"], 2);
     frames(1);
-    EXPECT_EQ(engine.findByPath("AdOverlay"), nullptr) << "the overlay is gone once the ad ends";
+    EXPECT_EQ(engine.find("AdOverlay/Backdrop"), nullptr) << "the overlay is hidden once the ad ends";
+}
+
+TEST_F(SimulatedAds, TheOverlayIsBuiltOnceHiddenAndShowsEachAdsOwnWordsOverEverythingWhileItPlays) {
+    // A button of the game's own on a canvas under the overlay's, on the headless 1280x720 screen.
+    Platform::of(engine);
+    GameObject* game = engine.createObject("GameCanvas");
+    game->addComponent<RectTransform>();
+    game->addComponent<Canvas>()->referenceResolution = {1280, 720};
+    GameObject* tapMe = engine.createObject("TapMe", game);
+    tapMe->addComponent<RectTransform>()->stretch();
+    tapMe->addComponent<Image>();
+    tapMe->addComponent<Button>();
+    UiSystem& ui = UiSystem::of(engine);
+    frames(1);
+    const Vec2 middle{640, 360};
+    ASSERT_EQ(ui.elementAt(middle), tapMe);
+
+    SimulatedVideoAds video(engine, settings);
+    SimulatedMobileAds mobile(engine, settings);
+    GameObject* overlay = engine.findByPath("AdOverlay");
+    ASSERT_NE(overlay, nullptr) << "built when the networks join";
+    EXPECT_FALSE(overlay->activeInHierarchy()) << "and hidden until an ad opens";
+    EXPECT_EQ(ui.elementAt(middle), tapMe) << "a hidden overlay takes no touch";
+
+    auto words = [&] { return engine.findByPath("AdOverlay/Panel/Network")->getComponent<Text>()->text; };
+    struct Case {
+        const char* network;
+        AdKind kind;
+        const char* words;
+        const char* countdown;
+    };
+    const Case cases[] = {{"video", AdKind::Rewarded, "video network  -  rewarded video", "Reward in 2 s"},
+                          {"mobile", AdKind::Interstitial, "mobile network  -  interstitial", "Ad ends in 2 s"},
+                          {"video", AdKind::Interstitial, "video network  -  interstitial", "Ad ends in 2 s"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        ASSERT_TRUE(player().play({c.network, c.kind, 2.f, nullptr}));
+        EXPECT_EQ(engine.findByPath("AdOverlay"), overlay) << "the same overlay, shown again";
+        EXPECT_TRUE(overlay->activeInHierarchy());
+        EXPECT_EQ(words(), c.words);
+        EXPECT_EQ(engine.findByPath("AdOverlay/Countdown")->getComponent<Text>()->text, c.countdown);
+        EXPECT_EQ(control(), "SKIP");
+        EXPECT_NE(ui.elementAt(middle), tapMe) << "the overlay takes every touch while it plays";
+        seconds(2);
+        EXPECT_EQ(control(), "CLOSE");
+        player().pressClose();
+        frames(1);
+        EXPECT_FALSE(overlay->activeInHierarchy());
+        EXPECT_EQ(ui.elementAt(middle), tapMe) << "once the ad ends, touches reach the game again";
+    }
+}
+
+TEST_F(SimulatedAds, AVideoNetworkGoneWhileItsAdPlaysIsNotCalledWhenTheAdEnds) {
+    int results = 0;
+    {
+        SimulatedVideoAds video(engine, settings);
+        video.Initialize("game-id", false);
+        seconds(1.25f);
+        video.Show({}, {[&](ShowResult) { ++results; }});
+        ASSERT_TRUE(player().showing());
+    }
+    EXPECT_TRUE(player().end(AdOutcome::Finished));
+    EXPECT_EQ(results, 0);
+    SimulatedVideoAds again(engine, settings);
+    again.Initialize("game-id", false);
+    seconds(1.25f);
+    again.Show({}, {[&](ShowResult r) { results += r == ShowResult::Skipped ? 10 : 1; }});
+    player().pressClose();
+    EXPECT_EQ(results, 10) << "the next network's show reports as usual";
 }
 
 /// Records each event with the thread it fired on.
