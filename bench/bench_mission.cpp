@@ -8,7 +8,7 @@
 // launchers): median < 1 ms, p99 < 2 ms, no allocations in a steady frame, < 200 MB.
 //
 // Allocations are counted by replacing the global operator new in this program only
-// (frame_meter.h). With --trace (anywhere on the line) every allocation of a measured frame
+// (frame_meter.h); the marksman's closing report (its JSON line) is the bench's, not counted. With --trace (anywhere on the line) every allocation of a measured frame
 // (while the mission is played and after it) is traced: the call stacks are printed at the end,
 // grouped, with how often each was seen and the first frame it was seen in.
 
@@ -69,6 +69,13 @@ struct AllocTrace {
         s.frame = frame;
         s.size = n;
         inside = false;
+    }
+
+    // Takes the traced allocations [from, to) out (the bench's own).
+    static void drop(int from, int to) {
+        if (from < 0 || to > count || from >= to) return;
+        for (int i = to; i < count; ++i) stacks[from + i - to] = stacks[i];
+        count -= to - from;
     }
 
     // Each distinct stack with its count, largest first, symbolised by llvm-symbolizer.
@@ -139,11 +146,19 @@ int main(int argc, char** argv) {
     if (!bench::startMission(engine, {scene, assault ? "assault" : "sniper", mission, gun}, "bench_mission"))
         return 1;
 
+    // The marksman's JSON line at the mission's end is this bench's report, not the game's: it
+    // is kept in room made here, and the allocations that made it are taken off the frame (and
+    // out of the trace) below.
     std::string line;
+    line.reserve(1024);
+    int reportTraceEnd = -1;  // the trace's count when the line came
     AutoplayConfig cfg;
     cfg.quitAtEnd = false;
     cfg.maxSeconds = 1e9f;
-    cfg.out = [&](const std::string& l) { line = l; };
+    cfg.out = [&](const std::string& l) {
+        line = l;
+        reportTraceEnd = AllocTrace::count;
+    };
     if (idle) cfg.maxSeconds = 0.f;  // it gives up at once and leaves the mission running
     Autoplay& ap = Autoplay::start(engine, cfg);
 
@@ -159,11 +174,24 @@ int main(int argc, char** argv) {
     size_t playFrames = 0;  // measured frames before the marksman's last report (the mission itself)
     for (int i = 0; i < frames; ++i) {
         if (trace) AllocTrace::frame = i >= warmup ? i - warmup : -1;
+        const bool wasDone = ap.done();
         const long long a0 = gAllocations.load();
         const double t0 = cpuMs();
         engine.frame(dt);
         const double t1 = cpuMs();
-        const long long a1 = gAllocations.load();
+        long long a1 = gAllocations.load();
+        if (!wasDone && ap.done()) {
+            // The report of the mission's end: made again here, its allocations are counted and
+            // taken off (the same text makes the same allocations; the copy into line makes none).
+            const int traced = AllocTrace::frame;
+            AllocTrace::frame = -1;
+            const long long r0 = gAllocations.load();
+            line = Autoplay::toJson(ap.result());
+            const long long report = gAllocations.load() - r0;
+            AllocTrace::frame = traced;
+            a1 -= report;
+            if (trace && reportTraceEnd >= 0) AllocTrace::drop(reportTraceEnd - static_cast<int>(report), reportTraceEnd);
+        }
         if (i >= warmup) {
             ms.push_back(t1 - t0);
             steadyAllocs += a1 - a0;
