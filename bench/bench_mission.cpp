@@ -223,6 +223,17 @@ int main(int argc, char** argv) {
                 assault ? "Assault" : "Sniper", mission, steadyFrames, warmup, playFrames);
     std::printf("  cpu ms per frame   while playing: median %.3f  p99 %.3f  max %.3f\n", playMs[0], playMs[1], playMs[2]);
     std::printf("                     whole run:     median %.3f  p99 %.3f  max %.3f\n", allMs[0], allMs[1], allMs[2]);
+    // Where the spikes are: the five slowest measured frames (a wave's release, a wreck...).
+    {
+        std::vector<size_t> order(ms.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        const size_t n = std::min<size_t>(5, order.size());
+        std::partial_sort(order.begin(), order.begin() + static_cast<long>(n), order.end(),
+                          [&](size_t a, size_t b) { return ms[a] > ms[b]; });
+        std::printf("  slowest measured frames (frame: ms):");
+        for (size_t i = 0; i < n; ++i) std::printf(" %zu: %.3f", order[i], ms[order[i]]);
+        std::printf("\n");
+    }
     std::printf("  heap allocations   while playing: median %.0f  p99 %.0f  max %.0f per frame\n", playAlloc[0],
                 playAlloc[1], playAlloc[2]);
     std::printf("                     whole run:     median %.0f  p99 %.0f  max %.0f per frame (%lld in all)\n",
