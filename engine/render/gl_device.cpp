@@ -1,5 +1,6 @@
 #include "engine/render/gl_device.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -15,10 +16,12 @@ namespace {
 
 // The shader files are GLSL ES 3.00 (what CI validates and what phones run). Desktop GL 3.3
 // core takes the same text with its own version line; the files keep to the common subset.
-std::string desktopSource(const char* src) {
+// defines: lines inserted after the version line (a program's variant).
+std::string desktopSource(const char* src, const char* defines) {
     std::string s = src;
     const std::string es = "#version 300 es";
     if (s.compare(0, es.size(), es) == 0) s.replace(0, es.size(), "#version 330 core");
+    if (*defines) s.insert(std::min(s.find('\n'), s.size() - 1) + 1, defines);
     return s;
 }
 
@@ -45,10 +48,10 @@ bool loadSource(const char* file, std::string& out, std::string& error) {
     return true;
 }
 
-bool compile(GLenum type, const char* file, GLuint& out, std::string& error) {
+bool compile(GLenum type, const char* file, GLuint& out, std::string& error, const char* defines = "") {
     std::string src;
     if (!loadSource(file, src, error)) return false;
-    std::string text = desktopSource(src.c_str());
+    std::string text = desktopSource(src.c_str(), defines);
     const char* p = text.c_str();
     out = glCreateShader(type);
     glShaderSource(out, 1, &p, nullptr);
@@ -68,9 +71,10 @@ bool compile(GLenum type, const char* file, GLuint& out, std::string& error) {
     return true;
 }
 
-bool link(GlProgram& prog, const char* vert, const char* frag, std::string& error) {
+// fragDefines: the fragment shader's variant (see GlDevice::mesh).
+bool link(GlProgram& prog, const char* vert, const char* frag, std::string& error, const char* fragDefines = "") {
     GLuint vs = 0, fs = 0;
-    bool ok = compile(GL_VERTEX_SHADER, vert, vs, error) && compile(GL_FRAGMENT_SHADER, frag, fs, error);
+    bool ok = compile(GL_VERTEX_SHADER, vert, vs, error) && compile(GL_FRAGMENT_SHADER, frag, fs, error, fragDefines);
     if (ok) {
         prog.id = glCreateProgram();
         glAttachShader(prog.id, vs);
@@ -144,17 +148,22 @@ bool GlDevice::init(std::string& error) {
 
 bool GlDevice::initScenePrograms(std::string& error) {
     if (sceneReady_) return true;
-    if (!link(mesh, "mesh.vert", "mesh.frag", error) || !link(shadow, "shadow.vert", "shadow.frag", error) ||
-        !link(sky, "sky.vert", "sky.frag", error) ||
+    // The whole mesh program first: a broken mesh shader is told by its own name and message.
+    static const char* const kVariantDefines[kMeshVariants] = {
+        "#define NO_SHADOWS\n#define NO_SPOTS\n", "#define NO_SPOTS\n", "#define NO_SHADOWS\n", ""};
+    for (int v = kMeshVariants - 1; v >= 0; --v)
+        if (!link(mesh[v], "mesh.vert", "mesh.frag", error, kVariantDefines[v])) return false;
+    if (!link(shadow, "shadow.vert", "shadow.frag", error) || !link(sky, "sky.vert", "sky.frag", error) ||
         !link(vertexColor, "vertex_color.vert", "vertex_color.frag", error))
         return false;
     // Samplers: unit 0 the texture, unit 1 the shadow map.
-    for (GlProgram* p : {&mesh, &vertexColor}) {
-        p->use();
-        glUniform1i(p->loc("uTexture"), 0);
+    for (GlProgram& p : mesh) {
+        p.use();
+        glUniform1i(p.loc("uTexture"), 0);
+        glUniform1i(p.loc("uShadowMap"), 1);
     }
-    mesh.use();
-    glUniform1i(mesh.loc("uShadowMap"), 1);
+    vertexColor.use();
+    glUniform1i(vertexColor.loc("uTexture"), 0);
     glUseProgram(0);
     sceneReady_ = true;
     return true;
@@ -162,8 +171,10 @@ bool GlDevice::initScenePrograms(std::string& error) {
 
 GlDevice::~GlDevice() {
     if (!gl::contextLive()) return;
-    for (GlProgram* p : {&mesh, &shadow, &sky, &vertexColor, &ui})
+    for (GlProgram* p : {&shadow, &sky, &vertexColor, &ui})
         if (p->id) glDeleteProgram(p->id);
+    for (GlProgram& p : mesh)
+        if (p.id) glDeleteProgram(p.id);
     GLuint bufs[] = {instanceVbo, streamVbo, uiVbo};
     glDeleteBuffers(3, bufs);
     GLuint vaos[] = {streamVao, uiVao, emptyVao};

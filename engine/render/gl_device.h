@@ -60,7 +60,13 @@ public:
     /// Makes sure the reduced-resolution scene target (colour and depth) exists at w×h.
     void ensureSceneTarget(int w, int h);
 
-    GlProgram mesh, shadow, sky, vertexColor, ui;
+    /// The mesh program's variants, by what they draw: kMeshShadows the sun's shadow map,
+    /// kMeshSpots the spot lights (mesh[kMeshShadows | kMeshSpots] is the whole program). A
+    /// software renderer runs every branch of a shader for every pixel, so a draw that cannot
+    /// be shadowed or lit by a spot is cheaper without them, with the same pixels.
+    static constexpr int kMeshShadows = 1, kMeshSpots = 2, kMeshVariants = 4;
+    GlProgram mesh[kMeshVariants];
+    GlProgram shadow, sky, vertexColor, ui;
     GLuint instanceVbo = 0;
     GLuint streamVao = 0, streamVbo = 0;
     GLuint uiVao = 0, uiVbo = 0;

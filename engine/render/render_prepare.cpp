@@ -86,8 +86,9 @@ bool Renderer::warmUpShaders() {
             glDisable(GL_POLYGON_OFFSET_FILL);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             break;
-        case 1:  // the sky
-            glDisable(GL_DEPTH_TEST);
+        case 1:  // the sky: behind the opaque meshes, depth-tested, not depth-written
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
             glDepthMask(GL_FALSE);
             glDisable(GL_BLEND);
             d.sky.use();
@@ -96,8 +97,15 @@ bool Renderer::warmUpShaders() {
             break;
         case 2:  // opaque meshes: textured, with the shadow map
         case 3:  // transparent ones: blended, not depth-written
-            d.mesh.use();
-            glUniformMatrix4fv(d.mesh.loc("uViewProj"), 1, GL_FALSE, away.m);
+        case 4:  // the same for every variant of the mesh program
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 9: {
+            GlProgram& p = d.mesh[GlDevice::kMeshVariants - 1 - (step - 2) / 2];
+            p.use();
+            glUniformMatrix4fv(p.loc("uViewProj"), 1, GL_FALSE, away.m);
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, d.shadowTex);
             glActiveTexture(GL_TEXTURE0);
@@ -106,7 +114,7 @@ bool Renderer::warmUpShaders() {
             glDepthFunc(GL_LEQUAL);
             glFrontFace(GL_CW);
             glCullFace(GL_BACK);
-            if (step == 2) {
+            if (step % 2 == 0) {
                 glEnable(GL_CULL_FACE);
             } else {
                 glDisable(GL_CULL_FACE);
@@ -116,7 +124,8 @@ bool Renderer::warmUpShaders() {
             }
             drawProbe();
             break;
-        case 4:  // lines and particles: blended, depth-tested, not depth-written
+        }
+        case 10:  // lines and particles: blended, depth-tested, not depth-written
             glEnable(GL_DEPTH_TEST);
             glDepthMask(GL_FALSE);
             glEnable(GL_BLEND);
@@ -135,7 +144,7 @@ bool Renderer::warmUpShaders() {
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glUseProgram(0);
-    return warmStep_ >= 5;
+    return warmStep_ >= 11;
 }
 
 }  // namespace mk

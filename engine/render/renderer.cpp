@@ -90,6 +90,16 @@ bool sphereVisible(const Plane planes[6], Vec3 c, float r) {
     return true;
 }
 
+// Whether the sun's shadow map can reach any point of the sphere, given the planes of its
+// volume. The mesh shader takes no shadow beside the map or beyond its far end, but does
+// before its near end, so that plane does not count. A margin keeps rounding on the safe side.
+bool mayBeShadowed(const Plane planes[6], Vec3 c, float r) {
+    const float margin = 0.01f + r * 1e-3f;
+    for (int i : {0, 1, 2, 3, 5})
+        if (dot(planes[i].n, c) + planes[i].d < -(r + margin)) return false;
+    return true;
+}
+
 // World bounding sphere of a mesh under a model matrix.
 void worldSphere(const Mesh& mesh, const Mat4& model, Vec3& center, float& radius) {
     const MeshBounds& b = mesh.bounds();
@@ -132,11 +142,13 @@ struct Renderer::Frame {
         DrawKey key;
         size_t first = 0, count = 0;
         const PartGroup* group = nullptr;  // a part group's one draw
+        bool shadowed = false;             // some instance may be in the sun's shadow map
     };
     struct Transparent {
         float distSq;
         MeshRenderer* renderer;
         const Mesh* mesh;
+        bool shadowed;
     };
     std::vector<float> instances;
     std::vector<Batch> batches;
@@ -146,6 +158,9 @@ struct Renderer::Frame {
     float partTints[PartGroup::kMaxParts * 4];
     bool hasShadow = false;
     Mat4 lightViewProj;
+    Plane shadowPlanes[6];  // the volume the shadow map covers (when hasShadow)
+    int spots = 0;          // spot and point lights given to the mesh programs
+    size_t opaqueBatches = 0;  // batches before the transparent ones
     Light* sun = nullptr;
     bool needsSort = false;
 };
@@ -297,7 +312,7 @@ void Renderer::renderShadowMap(Camera& viewer) {
     Mat4 view = Mat4::rotation(inv) * Mat4::translation(-(rot * Vec3{lc.x, lc.y, lc.z - depthRange * 0.5f}));
     Mat4 proj = Mat4::orthographic(-radius, radius, -radius, radius, 0.f, depthRange);
     f.lightViewProj = proj * view;
-    Plane planes[6];
+    Plane* planes = f.shadowPlanes;
     frustumPlanes(f.lightViewProj, planes);
 
     f.instances.clear();
@@ -393,23 +408,27 @@ void Renderer::renderCamera(Engine& engine, Camera& cam) {
             break;
         case CameraClearFlags::Skybox:
             glClear(GL_DEPTH_BUFFER_BIT);
-            drawSky(cam);
+            if (!leanDraws_) drawSky(cam);
             break;
         case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClearFlags::Nothing: break;
     }
-    drawMeshes(cam);
+    drawMeshes(cam, leanDraws_ && cam.clearFlags == CameraClearFlags::Skybox);
     drawLines(cam);
     drawParticles(engine, cam);
     glDisable(GL_SCISSOR_TEST);
 }
 
+// The sky goes behind everything opaque: drawn after those meshes at the far plane, it fills
+// only the pixels they left, so none is shaded twice. What shows is the same as drawing it first.
 void Renderer::drawSky(Camera& cam) {
     if (!scenePrograms()) return;
     GlDevice& d = *device_;
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     d.sky.use();
     uniformMat(d.sky.loc("uInvViewProj"), cam.viewProjectionMatrix().inverse());
     uniformColor3(d.sky.loc("uZenith"), settings_.skyZenith);
@@ -422,21 +441,13 @@ void Renderer::drawSky(Camera& cam) {
     glBindVertexArray(d.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
 }
 
 void Renderer::setFrameUniforms(Camera& cam) {
     GlDevice& d = *device_;
     Frame& f = *frame_;
-    GlProgram& p = d.mesh;
-    p.use();
-    uniformMat(p.loc("uViewProj"), cam.viewProjectionMatrix());
-    uniformMat(p.loc("uLightViewProj"), f.lightViewProj);
-    glUniform1f(p.loc("uShadowBias"), settings_.shadowBias);
-    glUniform1f(p.loc("uShadowStrength"), f.sun ? std::clamp(f.sun->shadowStrength, 0.f, 1.f) : 0.f);
-    Vec3 sunDir = f.sun ? f.sun->transform().forward() : Vec3::down();
-    glUniform3f(p.loc("uSunDir"), sunDir.x, sunDir.y, sunDir.z);
-    uniformColor3(p.loc("uSunColor"), f.sun ? f.sun->color : Color::black(), f.sun ? f.sun->intensity : 0.f);
-    uniformColor3(p.loc("uAmbient"), settings_.ambientLight, settings_.ambientIntensity);
+    // The spot lights, gathered once for every variant of the mesh program.
     int spots = 0;
     float pos[12], dir[12], col[12], par[12];
     for (Light* l : world_.lights()) {
@@ -456,6 +467,37 @@ void Renderer::setFrameUniforms(Camera& cam) {
         }
         ++spots;
     }
+    f.spots = spots;
+    for (GlProgram& p : d.mesh) setMeshUniforms(p, cam, pos, dir, col, par);
+    Vec3 cp = cam.transform().position();
+    d.vertexColor.use();
+    setFogUniforms(d.vertexColor, cp);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, d.shadowTex);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::setFogUniforms(GlProgram& q, Vec3 cameraPos) {
+    glUniform3f(q.loc("uCameraPos"), cameraPos.x, cameraPos.y, cameraPos.z);
+    int mode = !settings_.fog ? 0 : static_cast<int>(settings_.fogMode) + 1;
+    glUniform1i(q.loc("uFogMode"), mode);
+    uniformColor3(q.loc("uFogColor"), settings_.fogColor);
+    glUniform3f(q.loc("uFogParams"), settings_.fogStartDistance, settings_.fogEndDistance, settings_.fogDensity);
+}
+
+void Renderer::setMeshUniforms(GlProgram& p, Camera& cam, const float* pos, const float* dir, const float* col,
+                               const float* par) {
+    Frame& f = *frame_;
+    p.use();
+    uniformMat(p.loc("uViewProj"), cam.viewProjectionMatrix());
+    uniformMat(p.loc("uLightViewProj"), f.lightViewProj);
+    glUniform1f(p.loc("uShadowBias"), settings_.shadowBias);
+    glUniform1f(p.loc("uShadowStrength"), f.sun ? std::clamp(f.sun->shadowStrength, 0.f, 1.f) : 0.f);
+    Vec3 sunDir = f.sun ? f.sun->transform().forward() : Vec3::down();
+    glUniform3f(p.loc("uSunDir"), sunDir.x, sunDir.y, sunDir.z);
+    uniformColor3(p.loc("uSunColor"), f.sun ? f.sun->color : Color::black(), f.sun ? f.sun->intensity : 0.f);
+    uniformColor3(p.loc("uAmbient"), settings_.ambientLight, settings_.ambientIntensity);
+    const int spots = f.spots;
     glUniform1i(p.loc("uSpotCount"), spots);
     if (spots) {
         glUniform3fv(p.loc("uSpotPos[0]"), spots, pos);
@@ -463,22 +505,10 @@ void Renderer::setFrameUniforms(Camera& cam) {
         glUniform3fv(p.loc("uSpotColor[0]"), spots, col);
         glUniform3fv(p.loc("uSpotParams[0]"), spots, par);
     }
-    Vec3 cp = cam.transform().position();
-    for (GlProgram* q : {&d.mesh, &d.vertexColor}) {
-        q->use();
-        glUniform3f(q->loc("uCameraPos"), cp.x, cp.y, cp.z);
-        int mode = !settings_.fog ? 0 : static_cast<int>(settings_.fogMode) + 1;
-        glUniform1i(q->loc("uFogMode"), mode);
-        uniformColor3(q->loc("uFogColor"), settings_.fogColor);
-        glUniform3f(q->loc("uFogParams"), settings_.fogStartDistance, settings_.fogEndDistance, settings_.fogDensity);
-    }
-    d.mesh.use();
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, d.shadowTex);
-    glActiveTexture(GL_TEXTURE0);
+    setFogUniforms(p, cam.transform().position());
 }
 
-void Renderer::drawMeshes(Camera& cam) {
+void Renderer::drawMeshes(Camera& cam, bool sky) {
     GlDevice& d = *device_;
     Frame& f = *frame_;
     const Mat4 viewProj = cam.viewProjectionMatrix();
@@ -493,6 +523,7 @@ void Renderer::drawMeshes(Camera& cam) {
     f.transparent.clear();
     DrawKey prev;
     bool first = true;
+    auto shadowed = [&](Vec3 c, float rad) { return f.hasShadow && mayBeShadowed(f.shadowPlanes, c, rad); };
     for (MeshRenderer* r : world_.meshRenderers()) {
         const Mesh* mesh = r->mesh();
         if (!mesh || mesh->indices.empty() || r->group_) continue;
@@ -508,13 +539,14 @@ void Renderer::drawMeshes(Camera& cam) {
         if (!sphereVisible(planes, c, rad)) continue;
         ++stats_.objects;
         if (key.transparent) {
-            f.transparent.push_back({(c - camPos).lengthSq(), r, mesh});
+            f.transparent.push_back({(c - camPos).lengthSq(), r, mesh, shadowed(c, rad)});
             continue;
         }
         if (f.batches.empty() || !(f.batches.back().key == key) || !batching_)
             f.batches.push_back({key, f.instances.size() / 20, 0});
         appendInstance(f.instances, model, r->color());
         ++f.batches.back().count;
+        f.batches.back().shadowed |= shadowed(c, rad);
     }
     for (const PartGroup* g : world_.partGroups()) {
         if (!g->mesh() || !(cam.cullingMask & (1u << g->part(0)->gameObject().layer()))) continue;
@@ -523,34 +555,53 @@ void Renderer::drawMeshes(Camera& cam) {
         groupSphere(*g, c, rad);
         if (!sphereVisible(planes, c, rad)) continue;
         stats_.objects += g->partCount();
-        f.batches.push_back({keyOf(*g->part(0), g->mesh().get()), f.instances.size() / 20, 1, g});
+        f.batches.push_back({keyOf(*g->part(0), g->mesh().get()), f.instances.size() / 20, 1, g, shadowed(c, rad)});
         appendInstance(f.instances, Mat4::identity(), Color::white());
     }
+    f.opaqueBatches = f.batches.size();
     std::sort(f.transparent.begin(), f.transparent.end(),
               [](const auto& a, const auto& b) { return a.distSq > b.distSq; });
     for (const auto& t : f.transparent) {
-        f.batches.push_back({keyOf(*t.renderer, t.mesh), f.instances.size() / 20, 1});
+        f.batches.push_back({keyOf(*t.renderer, t.mesh), f.instances.size() / 20, 1, nullptr, t.shadowed});
         appendInstance(f.instances, t.renderer->transform().localToWorld(), t.renderer->color());
     }
     stats_.gatherMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g0).count();
-    if (f.batches.empty() || !scenePrograms()) return;
+    if (f.batches.empty() || !scenePrograms()) {
+        if (sky) drawSky(cam);
+        return;
+    }
 
     setFrameUniforms(cam);
-    GlProgram& p = d.mesh;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     if (batching_) d.uploadInstances(f.instances);
-    const GLint locLit = p.loc("uLit"), locShadows = p.loc("uShadows");
-    int curLit = -1, curShadow = -1, curCull = -1, curBlend = -1, curParts = -1;
+    // What each variant of the mesh program was last given, and the state shared by all.
+    struct ProgramState {
+        int lit = -1, shadow = -1, parts = -1;
+    } states[GlDevice::kMeshVariants];
+    int curVariant = -1, curCull = -1, curBlend = -1;
     const Texture* curTex = reinterpret_cast<const Texture*>(1);
-    for (const auto& b : f.batches) {
+    for (size_t i = 0; i < f.batches.size(); ++i) {
+        const Frame::Batch& b = f.batches[i];
         const DrawKey& k = b.key;
-        setParts(p, b.group, curParts, true);
-        if (curLit != static_cast<int>(k.lit)) glUniform1i(locLit, curLit = k.lit);
-        int sh = f.hasShadow && k.receiveShadows && k.lit;
-        if (curShadow != sh) glUniform1i(locShadows, curShadow = sh);
+        if (i == f.opaqueBatches && sky) {
+            drawSky(cam);
+            curVariant = curBlend = curCull = -1;  // the sky changed the program, culling and depth writes
+            curTex = reinterpret_cast<const Texture*>(1);
+        }
+        const int sh = f.hasShadow && k.receiveShadows && k.lit;
+        const int variant = !leanDraws_ ? GlDevice::kMeshVariants - 1
+                                        : (sh && b.shadowed ? GlDevice::kMeshShadows : 0) |
+                                              (k.lit && f.spots ? GlDevice::kMeshSpots : 0);
+        stats_.leanDraws += variant != GlDevice::kMeshVariants - 1;
+        GlProgram& p = d.mesh[variant];
+        ProgramState& ps = states[variant];
+        if (curVariant != variant) p.use(), curVariant = variant;
+        setParts(p, b.group, ps.parts, true);
+        if (ps.lit != static_cast<int>(k.lit)) glUniform1i(p.loc("uLit"), ps.lit = k.lit);
+        if (ps.shadow != sh) glUniform1i(p.loc("uShadows"), ps.shadow = sh);
         if (curCull != static_cast<int>(!k.doubleSided)) {
             curCull = !k.doubleSided;
             curCull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
@@ -587,6 +638,7 @@ void Renderer::drawMeshes(Camera& cam) {
         ++stats_.drawCalls;
         stats_.triangles += static_cast<long long>(n / 3) * static_cast<long long>(b.count);
     }
+    if (f.opaqueBatches == f.batches.size() && sky) drawSky(cam);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);

@@ -50,6 +50,9 @@ struct RenderStats {
     int objects = 0;       ///< mesh renderers drawn (all cameras, shadow pass excluded)
     int shadowCasters = 0;    ///< mesh renderers drawn into the sun's shadow map
     int shadowDrawCalls = 0;  ///< GL draw calls of the shadow pass
+    /// Mesh draws with a lean variant of the mesh program (without the shadow map or the spot
+    /// lights, which could not change their pixels; see setLeanDraws).
+    int leanDraws = 0;
     int particles = 0;     ///< billboards drawn (all cameras)
     int triangles2D = 0;
     double submitMs = 0;   ///< CPU time spent in render() for the 3D cameras (all of it)
@@ -96,6 +99,12 @@ public:
     /// part draws alone (the benchmark and tests compare the two).
     void setPartGroups(bool on);
     bool partGroups() const { return partGroups_; }
+    /// Drawing only what can change a pixel: each mesh draw with the mesh program's variant
+    /// that leaves out the sun's shadow map where the map cannot reach the draw and the spot
+    /// lights when there are none, and a camera's sky behind the opaque meshes (drawn after
+    /// them, only where they left the far plane). On by default; off, every draw takes the whole
+    /// program and the sky is drawn first, the picture to compare with (tests, the benchmark).
+    void setLeanDraws(bool on) { leanDraws_ = on; }
     /// The sun's shadows (the player's graphics choice; scenes keep their own shadow settings).
     /// Off: no shadow pass at all and nothing receives a shadow.
     void setShadowsEnabled(bool on) { shadows_ = on; }
@@ -156,12 +165,15 @@ private:
     void renderShadowMap(Camera& viewer);
     void renderCamera(Engine& engine, Camera& camera);
     void drawSky(Camera& camera);
-    void drawMeshes(Camera& camera);
+    void drawMeshes(Camera& camera, bool sky);
     void drawStream(Camera& camera, bool round);
     void drawLines(Camera& camera);
     void drawParticles(Engine& engine, Camera& camera);
     void flush2D();
     void setFrameUniforms(Camera& camera);
+    void setMeshUniforms(GlProgram& p, Camera& camera, const float* pos, const float* dir, const float* col,
+                         const float* par);
+    void setFogUniforms(GlProgram& p, Vec3 cameraPos);
     void setParts(GlProgram& prog, const PartGroup* group, int& cur, bool tints);
     bool warmUpShaders();
     bool scenePrograms();
@@ -175,6 +187,7 @@ private:
     RenderStats stats_;
     bool batching_ = true;
     bool partGroups_ = true;
+    bool leanDraws_ = true;
     bool shadows_ = true;
     float resolutionScale_ = 1.f;
     float viewScale_ = 1.f;  // the scale of the scene pass being drawn

@@ -1,5 +1,9 @@
 #version 300 es
 // Sun with a filtered shadow map, up to four spot lights, ambient light, distance fog.
+// The renderer builds this program in variants: NO_SHADOWS leaves out the shadow map and
+// NO_SPOTS the spot lights, for draws that cannot need them. A software renderer runs both
+// sides of every branch for every pixel, so code a draw does not need still costs it; a
+// variant gives the same result as the whole program where that code would not change it.
 precision highp float;
 precision highp sampler2DShadow;
 
@@ -31,6 +35,9 @@ uniform vec3 uFogParams;       // start, end, density
 out vec4 fragColor;
 
 float sunShadow(float ndl) {
+#ifdef NO_SHADOWS
+    return 1.0;
+#else
     if (uShadows == 0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -43,6 +50,7 @@ float sunShadow(float ndl) {
             lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * texel, p.z - bias));
     lit /= 9.0;
     return mix(1.0, lit, uShadowStrength);
+#endif
 }
 
 float fogFactor(float dist) {
@@ -61,6 +69,7 @@ void main() {
         float ndl = max(dot(n, -uSunDir), 0.0);
         // A little sky light from above keeps faces away from the sun readable.
         vec3 light = uAmbient * (0.8 + 0.2 * n.y) + uSunColor * ndl * sunShadow(ndl);
+#ifndef NO_SPOTS
         for (int i = 0; i < 4; ++i) {
             if (i >= uSpotCount) break;
             vec3 toLight = uSpotPos[i] - vWorldPos;
@@ -70,6 +79,7 @@ void main() {
             float fall = clamp(1.0 - d / uSpotParams[i].x, 0.0, 1.0);
             light += uSpotColor[i] * max(dot(n, l), 0.0) * cone * fall * fall;
         }
+#endif
         rgb *= light;
     }
     float f = fogFactor(distance(vWorldPos, uCameraPos));

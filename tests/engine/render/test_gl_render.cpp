@@ -230,6 +230,52 @@ TEST_F(GlRender, BatchedAndPlainDrawsGiveTheSameImage) {
     EXPECT_LT(differingBytes(batched, pixels), static_cast<int>(pixels.size() / 1000));
 }
 
+// The lean variants of the mesh program and the sky drawn behind the opaque meshes give the
+// picture of the whole program with the sky first, byte for byte: near boxes in the sun's shadow
+// map, far ones beyond it, glass over the sky, with and without a spot light.
+TEST_F(GlRender, LeanDrawsGiveTheSamePictureAsTheWholeProgram) {
+    open(320, 240);
+    if (IsSkipped() || HasFatalFailure()) return;
+    skyAndSun();
+    renderer->settings().shadowDistance = 30;
+    GameObject* ground = engine.createObject("Ground");
+    ground->addComponent<MeshFilter>(MeshKit::plane(400, 400));
+    ground->addComponent<MeshRenderer>(Material::create(Color{0.4f, 0.6f, 0.3f, 1}));
+    for (int i = 0; i < 6; ++i) {
+        box({static_cast<float>(i) * 2.f - 5.f, 1, 1}, {1, 2, 1}, Color{0.8f, 0.7f, 0.5f, 1});       // in the map
+        box({static_cast<float>(i) * 30.f - 75.f, 5, 150}, {8, 10, 8}, Color{0.6f, 0.6f, 0.7f, 1});  // beyond it
+    }
+    GameObject* glass = box({-2, 5, 4}, {3, 2, 0.1f}, Color{1, 0.2f, 0.2f, 0.5f});
+    glass->getComponent<MeshRenderer>()->material().setTransparent(true);
+    GameObject* lamp = nullptr;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {  // a spot light on the near boxes
+            lamp = engine.createObject("Lamp");
+            lamp->transform().setPosition({0, 6, -3});
+            lamp->transform().setRotation(Quat::lookRotation({0, -1, 0.5f}));
+            Light* spot = lamp->addComponent<Light>();
+            spot->type = LightType::Spot;
+            spot->spotAngle = 40;
+            spot->range = 20;
+            spot->intensity = 2;
+        }
+        renderer->setLeanDraws(true);
+        frame();
+        const std::vector<uint8_t> lean = pixels;
+        const int leanDraws = renderer->stats().leanDraws;
+        renderer->setLeanDraws(false);
+        frame();
+        EXPECT_GT(leanDraws, 0) << "pass " << pass << ": the far boxes need no shadow map";
+        EXPECT_EQ(renderer->stats().leanDraws, 0);
+        ASSERT_EQ(lean.size(), pixels.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < lean.size(); ++i) differing += lean[i] != pixels[i];
+        EXPECT_EQ(differing, 0u) << "pass " << pass;
+    }
+    Rgb sky = at(160, 230);
+    EXPECT_GT(sky.b, sky.r + 0.1f) << "blue sky at the top";
+}
+
 TEST_F(GlRender, PreparingAheadUploadsWhatWasQueuedAndChangesNoPixel) {
     open(320, 240);
     if (IsSkipped() || HasFatalFailure()) return;
