@@ -115,6 +115,15 @@ void Engine::componentLive(Component& c, bool live) {
     }
 }
 
+void Engine::parkPhases(GameObject& g, bool parked) {
+    auto one = [&](GameObject& o) {
+        for (auto& c : o.components())
+            if (c->live_) componentLive(*c, !parked);
+    };
+    one(g);
+    g.forEachDescendant(one);
+}
+
 // --- objects ----------------------------------------------------------------------------------
 
 GameObject* Engine::createObject(std::string name, GameObject* parent) {

@@ -167,6 +167,12 @@ public:
     template <class T, class F>
     T* systemOr(F&& make);
 
+    /// Takes the live components of g and its descendants out of the frame phases (update,
+    /// late update, fixed update, GUI: an object a pool keeps waiting runs none of them), or
+    /// with parked false puts them back at the end of each phase's order, where a new object's
+    /// components join: an object handed out again then runs in the order a new one would.
+    void parkPhases(GameObject& g, bool parked);
+
     // --- used by GameObject/Component (not for game code) ---
     void componentLive(Component& c, bool live);
     void objectCreated(GameObject& g);

@@ -226,7 +226,7 @@ void PhysicsWorld::placeStatic(Collider& c) {
     auto obj = std::make_unique<btCollisionObject>();
     obj->setCollisionShape(c.shape_.get());
     Transform& t = c.transform();
-    watch(c);  // before the reads below, so the next change is heard
+    if (!buildParked_) watch(c);  // before the reads below, so the next change is heard
     c.syncedPos_ = t.position();
     c.syncedRot_ = t.rotation();
     obj->setWorldTransform(bt::xform(t.transformPoint(c.localCenter()), c.syncedRot_));
@@ -242,9 +242,15 @@ void PhysicsWorld::placeStatic(Collider& c) {
     if (flags & btCollisionObject::CF_STATIC_OBJECT) obj->setActivationState(ISLAND_SLEEPING);
     obj->setUserPointer(&c);
     obj->setUserIndex(bt::kCollider);
-    addObject(*obj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     c.object_ = std::move(obj);
     c.changedAt_ = nextChange();
+    if (buildParked_) {  // Bullet hears of it at its unpark
+        c.parked_ = true;
+        c.slot_ = parkedColliders_.size();
+        parkedColliders_.push_back(&c);
+        return;
+    }
+    addObject(*c.object_, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     ++insertsSinceTidy_;
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
@@ -324,10 +330,17 @@ void PhysicsWorld::addBody(Rigidbody& b) {
         b.body_->setLinearVelocity(bt::vec(b.velocity_) * b.body_->getLinearFactor());
         b.body_->setAngularVelocity(bt::vec(b.angularVelocity_) * b.body_->getAngularFactor());
     }
+    b.changedAt_ = nextChange();
+    if (buildParked_) {  // Bullet hears of it at its unpark
+        b.applyFlags();
+        b.parked_ = true;
+        b.slot_ = parkedBodies_.size();
+        parkedBodies_.push_back(&b);
+        return;
+    }
     world_->addRigidBody(b.body_.get());
     b.applyFlags();  // addRigidBody resets gravity to the world's
     b.slot_ = bodies_.size();
-    b.changedAt_ = nextChange();
     bodies_.push_back(&b);
 }
 

@@ -86,6 +86,20 @@ public:
     void park(GameObject& g);
     /// Puts g's parked parts back into the world at their transforms' places.
     void unpark(GameObject& g);
+    /// While one lives, bodies and colliders that join the world are built parked: their Bullet
+    /// objects are made, but Bullet's world and broadphase hear of them only at their unpark (an
+    /// object made ahead for a pool then leaves no trace in how the rest settles).
+    class BuildParked {
+    public:
+        explicit BuildParked(PhysicsWorld& w) : w_(w), was_(w.buildParked_) { w.buildParked_ = true; }
+        ~BuildParked() { w_.buildParked_ = was_; }
+        BuildParked(const BuildParked&) = delete;
+        BuildParked& operator=(const BuildParked&) = delete;
+
+    private:
+        PhysicsWorld& w_;
+        bool was_;
+    };
 
     /// Number of colliders in the world.
     size_t colliderCount() const;
@@ -175,6 +189,7 @@ private:
     std::vector<Collider*> parkedColliders_;
     std::vector<Rigidbody*> parkedBodies_;
     std::vector<Joint*> parkedJoints_;
+    bool buildParked_ = false;  // see BuildParked
     uint64_t steps_ = 0;
     uint64_t changeClock_ = 0;
     size_t insertsSinceTidy_ = 0;

@@ -114,6 +114,7 @@ void PhysicsWorld::unparkCollider(Collider& c) {
     c.syncedRot_ = t.rotation();
     c.object_->setWorldTransform(bt::xform(t.transformPoint(c.localCenter()), c.syncedRot_));
     addObject(*c.object_, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    ++insertsSinceTidy_;  // as a new collider's placing counts
     c.changedAt_ = nextChange();
 }
 

@@ -75,6 +75,7 @@ GameObject* ReusePool::take(std::string_view name, Vec3 position, const Quat& ro
             drawSeeds(*g, engine_->effectsRandom());
         }
         g->setActive(true);
+        engine_->parkPhases(*g, false);  // it updates from now on, after what is already there
         // Back in the physics world where it is placed, still, as a new instance starts.
         PhysicsWorld::of(*engine_).unpark(*g);
         auto wake = [](Rigidbody* rb) {
@@ -113,6 +114,8 @@ void ReusePool::reserve(std::string_view name, size_t count, const void* key) {
     for (size_t have = this->count(name, key); have < count; ++have) {
         const Vec3 spot = nextSpot();
         const Random draws = engine_->effectsRandom();
+        // Built out of the physics world: making it ahead changes nothing in how the rest settles.
+        PhysicsWorld::BuildParked parked(PhysicsWorld::of(*engine_));
         GameObject* g = Templates::instantiate(*engine_, name, spot, Quat::identity(), nullptr);
         engine_->effectsRandom() = draws;  // its seeds are drawn when it is first handed out
         if (!g) return;
@@ -166,6 +169,7 @@ void ReusePool::park(GameObject& g, Vec3 spot) {
     // Out of the physics world first: nothing finds it or settles against it while it waits,
     // and the move below reaches no body.
     PhysicsWorld::of(g.engine()).park(g);
+    g.engine().parkPhases(g, true);  // and it runs no update while it waits
     if (g.parent()) g.setParent(nullptr, true);  // a flash on a muzzle leaves the gun
     g.transform().setPosition(spot);
     auto still = [](GameObject& o) {

@@ -90,6 +90,13 @@ public:
     /// instance is first handed out, in the order a fresh instance would have drawn it at that
     /// moment, so the same particles show whether the pool made the instance ahead or on demand.
     void reserve(std::string_view name, size_t count, const void* key = nullptr);
+    /// fn(GameObject&) on each resting instance of template name (and key): what a caller reads
+    /// from the template as built (a projectile's lifetime) or sets up once ahead.
+    template <class F>
+    void forEachResting(std::string_view name, const void* key, F&& fn) {
+        for (Entry& e : entries_)
+            if (!e.busy && e.key == key && e.name == name && e.obj && !e.obj->destroyQueued()) fn(*e.obj);
+    }
     /// makeReady() on the ReadyAhead components of held and of its descendants, skipping the
     /// children switched off themselves (as its activation would reach them). Run it after
     /// GameObject::awakeAhead, which gives them the fields their creation step sets.

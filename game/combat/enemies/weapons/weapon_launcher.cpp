@@ -7,6 +7,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/combat/damage/damage_base.h"
 #include "game/combat/enemies/weapons/fire_helpers.h"
+#include "game/combat/enemies/weapons/movers.h"
 
 namespace mk {
 
@@ -25,12 +26,27 @@ size_t outAtOnce(float life, float interval, int32_t count) {
     return static_cast<size_t>(std::clamp(shots, 1, 12) * std::max(count, 1));
 }
 
+// How long a projectile flies at most before its mover hands it back (5 s without a mover).
+float flightOf(const GameObject& p) {
+    if (const auto* m = p.getComponent<MoverMissile>()) return m->LifeTime;
+    if (const auto* m = p.getComponent<MoverBullet>()) return static_cast<float>(m->Lifetime);
+    return 5.f;
+}
+
 }  // namespace
 
 void WeaponLauncher::reserveAhead() {
     if (!ready()) return;
     ReusePool& pool = ReusePool::of(gameObject().engine());
     const float interval = std::max(2.f * FireRate, 0.05f);  // shots are at least this far apart
+    // One projectile first, to read its flight time from its mover, then the rest.
+    pool.reserve(Missile.name, 1, this);
+    float flight = 5.f;
+    pool.forEachResting(Missile.name, this, [&](GameObject& p) { flight = flightOf(p); });
+    pool.reserve(Missile.name, outAtOnce(flight, interval, NumBullet), this);
+    // Its bodies pass through the shooter's from the start, as each shot would set up.
+    pool.forEachResting(Missile.name, this, [&](GameObject& p) { armAgainstOwner(p); });
+    if (!Shell.empty()) pool.reserve(Shell.name, outAtOnce(ShellLifeTime, interval, 1), this);
     if (!Muzzle.empty()) {
         const size_t flashes = outAtOnce(MuzzleLifeTime, interval, 1);
         pool.reserve(Muzzle.name, flashes, this);

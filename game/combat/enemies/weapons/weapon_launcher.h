@@ -16,11 +16,11 @@
 ///   AimDirection cone after TimeToLock, and drops one that leaves them; an empty magazine
 ///   starts a ReloadTime reload (SoundReloading, then SoundReloaded and a full magazine).
 ///
-/// Projectiles, flashes and cases come from ReusePool (this launcher's own instances). The
-/// flashes are made while the mission loads (ReadyAhead, for a soldier held back for a wave;
-/// otherwise at its first run): one per shot interval of their life. Projectiles and cases
-/// are made as the first shots need them: bodies parked in the world ahead change how the
-/// physics settles the rest.
+/// Projectiles, flashes and cases come from ReusePool (this launcher's own instances), made
+/// while the mission loads (ReadyAhead, for a soldier held back for a wave; otherwise at its
+/// first run): as many as can be out at once, one per shot interval of their life (a
+/// projectile's life is its mover's). The projectiles' bodies pass through the shooter's from
+/// then on. While they wait their bodies are out of the physics world.
 /// Faulty set-ups give one log line each and the launcher never fires: no Missile template,
 /// no Owner, a negative FireRate, ReloadTime or NumBullet. Main thread only.
 

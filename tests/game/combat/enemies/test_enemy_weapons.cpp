@@ -147,18 +147,25 @@ TEST_F(FireFight, ProjectilesAndFlashesAreReused) {
     EXPECT_LT(ReusePool::of(engine).built(), 60u) << "a few dozen instances serve every shot";
 }
 
-TEST_F(FireFight, ALauncherMakesItsFlashesBeforeItsFirstShot) {
+TEST_F(FireFight, ALauncherMakesItsRoundsAndFlashesBeforeItsFirstShot) {
     WeaponLauncher* l = shooter({0, 0, 0}, "bullets/EnemyRocket");
     l->InfinityAmmo = true;
-    l->FireRate = 0.5f;  // a shot a second, flashes live 1.5 s: two out at once
+    l->FireRate = 0.5f;  // a shot a second; flashes live 1.5 s, rockets 12 s
     l->Muzzle = {"effects/RocketFlash"};
     l->MuzzleLifeTime = 1.5f;
     ReusePool& pool = ReusePool::of(engine);
     l->makeReady();
     EXPECT_EQ(pool.count("effects/RocketFlash", l), 2u);
+    EXPECT_EQ(pool.count("bullets/EnemyRocket", l), 12u);
+    size_t waiting = 0;
+    pool.forEachResting("bullets/EnemyRocket", l, [&](GameObject& r) {
+        waiting += r.getComponent<Rigidbody>()->parked() ? 1 : 0;
+    });
+    EXPECT_EQ(waiting, 12u) << "out of the physics world until fired";
     run(15.f);
     EXPECT_GT(l->shotsFired(), 12);
-    EXPECT_EQ(pool.count("effects/RocketFlash", l), 2u) << "every shot took a flash made ahead";
+    EXPECT_EQ(pool.count("bullets/EnemyRocket", l), 12u) << "every shot took a rocket made ahead";
+    EXPECT_EQ(pool.count("effects/RocketFlash", l), 2u) << "and a flash";
 }
 
 TEST_F(FireFight, RocketsMadeAheadDrawTheSameRandomNumbersAsRocketsMadeOnDemand) {
