@@ -24,6 +24,11 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     // Room for the colliders a busy frame moves (a wave's soldiers and their hit zones
     // released at once), so the first such frame does not grow the list.
     moved_.reserve(1024);
+    // And for the bodies a mission's pools hand out and park (rounds, cases, dead bodies).
+    bodies_.reserve(256);
+    parkedBodies_.reserve(512);
+    parkedColliders_.reserve(256);
+    parkedJoints_.reserve(256);
 }
 
 PhysicsWorld::~PhysicsWorld() {
