@@ -15,6 +15,13 @@
 #include <string>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>  // the measured frames alone, under valgrind --instr-atstart=no
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
 #include "bench/mission_start.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -37,7 +44,7 @@ double cpuMs() {
 enum class Mix { Half, Idle, Walking };
 
 // Median CPU milliseconds per frame of the mission scene with `count` extra soldiers.
-double run(int count, Mix mix) {
+double run(int count, Mix mix, int frames = 240) {
     Engine engine;
     engine.random().seed(1234);
     if (!bench::startMission(engine, {"GameSniper", "sniper", 1, 1}, "bench_soldiers")) return -1;
@@ -61,11 +68,13 @@ double run(int count, Mix mix) {
     const float dt = 1.f / 60.f;
     for (int i = 0; i < 90; ++i) engine.frame(dt);  // everyone lands and settles
     std::vector<double> ms;
-    for (int i = 0; i < 240; ++i) {
+    CALLGRIND_START_INSTRUMENTATION;
+    for (int i = 0; i < frames; ++i) {
         const double t0 = cpuMs();
         engine.frame(dt);
         ms.push_back(cpuMs() - t0);
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];
 }
@@ -74,10 +83,11 @@ double run(int count, Mix mix) {
 
 int main(int argc, char** argv) {
     bench::quiet();
-    if (argc == 3) {  // one run, for a profiler: bench_soldiers idle|walking|half COUNT
+    if (argc == 3 || argc == 4) {  // one run, for a profiler: bench_soldiers idle|walking|half COUNT [FRAMES]
         const std::string kind = argv[1];
         const Mix mix = kind == "idle" ? Mix::Idle : kind == "walking" ? Mix::Walking : Mix::Half;
-        std::printf("%s %s: %.3f ms a frame\n", argv[1], argv[2], run(std::atoi(argv[2]), mix));
+        const int frames = argc == 4 ? std::max(std::atoi(argv[3]), 1) : 240;
+        std::printf("%s %s: %.3f ms a frame\n", argv[1], argv[2], run(std::atoi(argv[2]), mix, frames));
         return 0;
     }
     const double base = run(0, Mix::Half);

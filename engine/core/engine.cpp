@@ -29,7 +29,10 @@ void PhaseList::remove(Component& c) {
     c.slot_[p] = -1;
     items_[static_cast<size_t>(s)] = nullptr;
     ++holes_;
-    if (running_ == 0) compact();
+    // Closed at the end of the next run, or at once when holes are half the list: a thousand
+    // components leaving in a row (objects destroyed between frames) then cost a few passes
+    // over the list rather than one each.
+    if (running_ == 0 && holes_ * 2 > items_.size()) compact();
 }
 
 void PhaseList::compact() {

@@ -49,8 +49,9 @@ public:
     virtual int order() const { return 0; }
 };
 
-/// Ordered list of the components taking part in one phase. Removal during a run leaves a hole
-/// that is closed after the run, so iteration never skips or repeats a component.
+/// Ordered list of the components taking part in one phase. Removal leaves a hole that is
+/// closed after the next run (or once holes are half the list), so iteration never skips or
+/// repeats a component and many removals in a row stay cheap.
 class PhaseList {
 public:
     explicit PhaseList(Phase p) : phase_(p) {}

@@ -41,7 +41,15 @@ public:
     bool compareTag(std::string_view t) const { return tag_ == t; }
     /// Layer 0..31 (culling and physics masks).
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+    void setLayer(int layer) {
+        const int l = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+        if (l == layer_) return;
+        layer_ = l;
+        layerChanges_.fetch_add(1, std::memory_order_relaxed);
+    }
+    /// How many times any object has changed layers so far: what is remembered of which objects
+    /// meet (a resting capsule's neighbours) holds while this count stands.
+    static uint64_t layerChanges() { return layerChanges_.load(std::memory_order_relaxed); }
 
     bool activeSelf() const { return activeSelf_; }
     /// Active itself and every parent active.
@@ -149,6 +157,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     static inline std::atomic<uint64_t> parentChanges_{0};
+    static inline std::atomic<uint64_t> layerChanges_{0};
 };
 
 // --- templates --------------------------------------------------------------------------------

@@ -25,5 +25,8 @@ inline Vec3 absVec(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v
 
 /// btCollisionObject::getUserIndex() values: what getUserPointer() points at.
 enum Tag : int { kNone = 0, kCollider = 1, kBody = 2 };
+/// btCollisionObject::getUserIndex2() of a character controller's capsule (others keep
+/// Bullet's -1), so the broadphase can tell capsules apart without asking the collider.
+constexpr int kCapsule = 1;
 
 }  // namespace mk::bt

@@ -186,37 +186,35 @@ struct TrianglesNear : btTriangleCallback {
     }
 };
 
-// Counts the blocking shapes whose boxes meet a box, and notes one placed or moved after a tick.
-struct NeighbourCount : btBroadphaseAabbCallback {
-    const CharacterController* self = nullptr;
-    PhysicsWorld* world = nullptr;
-    uint64_t since = 0;
-    btVector3 lo, hi;  // the box looked in
-    uint32_t count = 0;
-    bool moved = false;
+// The change clock of a neighbour found in the broadphase (a collider's own object or a body).
+uint64_t changedAtOf(const btCollisionObject* o) {
+    if (o->getUserIndex() == bt::kCollider) return static_cast<const Collider*>(o->getUserPointer())->changedAt();
+    return static_cast<const Rigidbody*>(o->getUserPointer())->changedAt();
+}
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o == self->collisionObject()) return true;
-        uint64_t changedAt = 0;
-        if (o->getUserIndex() == bt::kCollider) {
-            auto* c = static_cast<const Collider*>(o->getUserPointer());
-            if (!blocks(*self, c, *world) || !shapeMeets(o, lo, hi)) return true;
-            changedAt = c->changedAt();
-        } else if (o->getUserIndex() == bt::kBody) {
-            auto* rb = static_cast<const Rigidbody*>(o->getUserPointer());
-            bool blocking = false;
-            for (const Collider* c : rb->colliders()) blocking = blocking || blocks(*self, c, *world);
-            if (!blocking) return true;
-            changedAt = rb->changedAt();
-        } else {
-            return true;
-        }
-        ++count;
-        if (changedAt > since) moved = true;
-        return !moved;
+// Whether a neighbour's box meets the box lo..hi: a collider's shape's own box, a body's box as
+// Bullet keeps it (with room).
+bool neighbourMeets(const btCollisionObject* o, const btVector3& lo, const btVector3& hi) {
+    btVector3 a, b;
+    if (o->getUserIndex() == bt::kCollider) {
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), a, b);
+    } else {
+        a = o->getBroadphaseHandle()->m_aabbMin;
+        b = o->getBroadphaseHandle()->m_aabbMax;
     }
-};
+    return a.x() <= hi.x() && b.x() >= lo.x() && a.y() <= hi.y() && b.y() >= lo.y() && a.z() <= hi.z() &&
+           b.z() >= lo.z();
+}
+
+// Whether a broadphase neighbour (a collider's own object or a body) can block the capsule.
+bool blocksAsNeighbour(const CharacterController& self, const btCollisionObject* o, PhysicsWorld& w) {
+    if (o == self.collisionObject()) return false;
+    if (o->getUserIndex() == bt::kCollider) return blocks(self, static_cast<const Collider*>(o->getUserPointer()), w);
+    if (o->getUserIndex() != bt::kBody) return false;
+    for (const Collider* c : static_cast<const Rigidbody*>(o->getUserPointer())->colliders())
+        if (blocks(self, c, w)) return true;
+    return false;
+}
 
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     static constexpr float kNearReach = 1e-3f;  // well over the depth a push starts at
@@ -303,29 +301,87 @@ void CharacterController::place(Vec3 capsuleCentreWorld) {
     }
 }
 
-bool CharacterController::neighboursStill(uint64_t since, uint32_t& count) const {
-    btVector3 lo, hi;
-    const btCollisionObject* o = collisionObject();
-    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
-    // Reach of the ground probe and the contact test beyond the capsule, with room to spare.
-    const float reach = 3.f * std::max(skinWidth, 1e-3f) + 0.01f;
-    const btVector3 grow(reach, reach, reach);
-    NeighbourCount visit;
+void CharacterController::heard(const btCollisionObject* self, const btCollisionObject* other) {
+    if (self->getUserIndex2() != bt::kCapsule) return;
+    auto* cc = static_cast<CharacterController*>(static_cast<Collider*>(self->getUserPointer()));
+    if (!cc->rest_.listening) return;
+    // Its own hit zones come and go around it as the soldier sways; they never block it.
+    if (other->getUserIndex() == bt::kCollider &&
+        static_cast<const Collider*>(other->getUserPointer())->inTreeOf(cc->gameObject()))
+        return;
+    cc->rest_.listening = false;
+}
+
+bool CharacterController::survey(uint64_t since, Rest& r, uint32_t& count) {
+    btCollisionObject* me = collisionObject();
+    auto* proxy = static_cast<btDbvtProxy*>(me->getBroadphaseHandle());
+    const btVector3 lo = bt::vec(r.lo), hi = bt::vec(r.hi);
+    // Listening needs the capsule's node in the broadphase tree to hold the rest box: a shape
+    // that comes to meet the rest box then meets that node, and Bullet tells. Then every
+    // neighbour whose node meets it is noted.
+    auto* broadphase = world_->bullet().getBroadphase();
+    const btDbvtVolume& node = proxy->leaf->volume;
+    const bool canListen = node.Contain(btDbvtVolume::FromMM(lo, hi));
+    struct Visit : btBroadphaseAabbCallback {
+        const CharacterController* self = nullptr;
+        PhysicsWorld* world = nullptr;
+        uint64_t since = 0;
+        btVector3 lo, hi;  // the rest box
+        Rest* rest = nullptr;
+        uint32_t count = 0;
+        bool moved = false, full = false;
+        bool process(const btBroadphaseProxy* p) override {
+            auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+            if (!blocksAsNeighbour(*self, o, *world)) return true;
+            const bool met = neighbourMeets(o, lo, hi);
+            if (met) {
+                ++count;
+                if (changedAtOf(o) > since) moved = true;
+            }
+            if (rest->nearCount < kMaxNear) rest->near[rest->nearCount++] = {o, met};
+            else full = true;
+            return !moved;
+        }
+    } visit;
     visit.self = this;
     visit.world = world_;
     visit.since = since;
-    visit.lo = lo - grow;
-    visit.hi = hi + grow;
-    world_->bullet().getBroadphase()->aabbTest(visit.lo, visit.hi, visit);
+    visit.lo = lo;
+    visit.hi = hi;
+    visit.rest = &r;
+    r.nearCount = 0;
+    if (canListen) broadphase->aabbTest(node.Mins(), node.Maxs(), visit);
+    else broadphase->aabbTest(lo, hi, visit);
     count = visit.count;
+    r.listening = canListen && !visit.moved && !visit.full;
+    r.leaf = proxy->leaf;
+    r.rules = world_->neighbourRules();
+    r.parents = GameObject::parentChanges();
+    r.layers = GameObject::layerChanges();
     return !visit.moved;
 }
 
-bool CharacterController::stillResting() const {
+bool CharacterController::nearStill() const {
+    const Rest& r = rest_;
+    const auto* proxy = static_cast<const btDbvtProxy*>(collisionObject()->getBroadphaseHandle());
+    if (proxy->leaf != r.leaf || world_->neighbourRules() != r.rules || GameObject::parentChanges() != r.parents ||
+        GameObject::layerChanges() != r.layers)
+        return false;
+    const btVector3 lo = bt::vec(r.lo), hi = bt::vec(r.hi);
+    for (int i = 0; i < r.nearCount; ++i) {
+        const Near& n = r.near[i];
+        if (changedAtOf(n.object) <= r.at) continue;
+        if (n.met || neighbourMeets(n.object, lo, hi)) return false;
+    }
+    return true;
+}
+
+bool CharacterController::stillResting() {
     if (!rest_.valid || collisionObject() != rest_.object || changedAt_ > rest_.at) return false;
     if (capsuleCentre() != rest_.centre || transform().rotation() * Vec3::up() != rest_.up) return false;
+    if (rest_.listening && nearStill()) return true;
     uint32_t count = 0;
-    return neighboursStill(rest_.at, count) && count == rest_.neighbours;
+    return survey(rest_.at, rest_, count) && count == rest_.neighbours;
 }
 
 CharacterController::Sweep CharacterController::sweep(Vec3 from, Vec3 to) const {
@@ -554,10 +610,29 @@ uint8_t CharacterController::move(Vec3 motion) {
     velocity_ = dt > 0 ? (pos - start) / dt : Vec3{};
     if (stay && grounded_ && flags == CollisionBelow && pos == start) {
         // Settled: remember the neighbourhood, so the next such moves can skip the sweeps.
+        Rest r;
+        r.valid = true;
+        r.centre = start;
+        r.up = transform().rotation() * Vec3::up();
+        r.at = world_->changeClock();
+        r.object = collisionObject();
+        r.touching = touching;
+        // What a stay move can meet: the capsule, and below it the ground it touches (within
+        // the skin) or else its ground probe, with a little room for rounding. The box is grown
+        // at least as Bullet grows the capsule's own broadphase box, so that Bullet's node
+        // around the capsule mostly holds it and the capsule can listen.
+        btVector3 lo, hi;
+        shape()->getAabb(collisionObject()->getWorldTransform(), lo, hi);
+        const btScalar t = gContactBreakingThreshold;
+        const btScalar below = std::max(t, (touching ? skin : 2.f * skin) + 0.002f);
+        lo -= btVector3(t, below, t);
+        hi += btVector3(t, t, t);
+        r.lo = bt::vec(lo);
+        r.hi = bt::vec(hi);
         uint32_t count = 0;
-        neighboursStill(world_->changeClock(), count);
-        rest_ = {true, start, transform().rotation() * Vec3::up(), world_->changeClock(), count,
-                 collisionObject(), touching};
+        survey(r.at, r, count);
+        r.neighbours = count;
+        rest_ = r;
     }
     return flags_ = flags;
 }

@@ -13,7 +13,9 @@
 /// A capsule that came to rest on the ground (a Move without sideways or upward motion that
 /// left it where it was) remembers what stood around it. Later such Moves give the same
 /// result without sweeping the world as long as nothing near it was placed, moved or taken
-/// away and it was not moved itself, so a crowd of idle soldiers costs little.
+/// away and it was not moved itself, so a crowd of idle soldiers costs little. It remembers
+/// the few shapes whose broadphase boxes met its own, and Bullet's broadphase tells it when
+/// another box comes to meet it, so it need not look around the world each frame either.
 ///
 /// A walking capsule looks for what it may meet once per move, in the box its lift, slide,
 /// settle and push-out can reach; its sweeps then test only those shapes. Triangle meshes and
@@ -60,6 +62,11 @@ public:
     /// Velocity of the last Move (m/s, from the distance moved and the delta time).
     Vec3 velocity() const { return velocity_; }
 
+    /// Used by the physics world: Bullet found the broadphase boxes of `self` and `other` to
+    /// meet. When `self` is a resting capsule and `other` not of its own tree, it stops relying
+    /// on the neighbours it remembered.
+    static void heard(const btCollisionObject* self, const btCollisionObject* other);
+
     btCollisionShape* makeShape(Vec3 scale) override;
     Vec3 localCenter() const override { return center_; }
     std::string_view typeName() const override { return "CharacterController"; }
@@ -71,6 +78,13 @@ private:
         Vec3 normal{};
     };
     Sweep sweep(Vec3 from, Vec3 to) const;
+    /// A blocking shape whose broadphase box met the resting capsule's, and whether its own
+    /// box met the rest box then.
+    struct Near {
+        const btCollisionObject* object = nullptr;
+        bool met = false;
+    };
+    static constexpr int kMaxNear = 8;
     /// What a resting capsule remembers; see the header comment.
     struct Rest {
         bool valid = false;
@@ -80,11 +94,24 @@ private:
         uint32_t neighbours = 0;   // blocking shapes near it then
         const void* object = nullptr;  // its own Bullet object then
         bool touching = false;     // the ground was within the skin (not just the probe)
+        Vec3 lo{}, hi{};           // the rest box: the capsule's box grown by the ground probe
+        // Listening: every blocking shape whose broadphase box meets the capsule's is in
+        // near[], and Bullet tells (heard) when another box comes to meet it. The counts say
+        // that no shape left and no rule of who meets whom changed since.
+        bool listening = false;
+        uint8_t nearCount = 0;
+        const void* leaf = nullptr;  // the capsule's node in Bullet's broadphase tree
+        uint64_t rules = 0, parents = 0, layers = 0;
+        Near near[kMaxNear];
     };
-    /// Blocking shapes near the capsule (its box grown by the ground probe); false when one
-    /// of them was placed or moved after tick `since`.
-    bool neighboursStill(uint64_t since, uint32_t& count) const;
-    bool stillResting() const;
+    /// Looks around in Bullet's broadphase: counts the blocking shapes whose boxes meet the
+    /// rest box `r.lo..hi`, and notes them (and the other neighbours) in `r` for listening.
+    /// False when one that meets was placed or moved after tick `since`.
+    bool survey(uint64_t since, Rest& r, uint32_t& count);
+    /// The remembered neighbours still say what a survey would: none that meets the rest box
+    /// moved, and none moved into it.
+    bool nearStill() const;
+    bool stillResting();
     Vec3 depenetrate(Vec3 pos, bool& pushedUp);
     /// Notes the blocking shapes whose boxes meet lo..hi, for the rest of one move.
     void gatherNearby(Vec3 lo, Vec3 hi);

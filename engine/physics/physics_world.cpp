@@ -16,6 +16,7 @@ namespace mk {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     world_ = &impl_->world;
     impl_->filter.w = this;
+    impl_->broadphase.w = this;
     world_->getPairCache()->setOverlapFilterCallback(&impl_->filter);
     // Static shapes only move when we move them (and then we refresh their boxes ourselves).
     world_->setForceUpdateAllAabbs(false);
@@ -101,6 +102,7 @@ void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
         layerMatrix_[a] &= ~layerBit(b);
         layerMatrix_[b] &= ~layerBit(a);
     }
+    ++neighbourRules_;
     // Pairs already found were filtered with the old matrix: let the broadphase look again at
     // everything that moves (static pairs never meet anyway).
     for (Rigidbody* body : bodies_) refreshObject(*body->body_);
@@ -141,6 +143,7 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     if (&a == &b) return;
     PairKey k = makeKey(&a, &b);
     if (ignore ? !impl_->ignored.insert(k).second : impl_->ignored.erase(k) == 0) return;
+    ++neighbourRules_;
     // Bullet keeps pairs it already found: drop them (ignore) or re-insert so the broadphase
     // looks again (meet again).
     auto objectOf = [](Collider& c) -> btCollisionObject* {
@@ -239,6 +242,7 @@ void PhysicsWorld::placeStatic(Collider& c) {
     if (dynamic_cast<CharacterController*>(&c)) {
         flags = btCollisionObject::CF_KINEMATIC_OBJECT;
         obj->setActivationState(DISABLE_DEACTIVATION);
+        obj->setUserIndex2(bt::kCapsule);
     }
     if (c.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     obj->setCollisionFlags(flags);

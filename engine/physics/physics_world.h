@@ -149,6 +149,10 @@ public:
     /// resting capsule can tell that nothing around it moved since it settled.
     uint64_t changeClock() const { return changeClock_; }
     uint64_t nextChange() { return ++changeClock_; }
+    /// Goes up whenever a shape leaves the broadphase or the rules of who meets whom change
+    /// (layer matrix, ignore list): what a resting capsule remembered of its neighbours holds
+    /// while it stands.
+    uint64_t neighbourRules() const { return neighbourRules_; }
 
 private:
     struct Impl;
@@ -176,6 +180,7 @@ private:
     /// Room the broadphase keeps around a moving own-object shape (metres each way).
     static constexpr float kBoundsRoom = 0.2f;
 
+    uint64_t neighbourRules_ = 0;  // before impl_: Bullet's broadphase counts here until it is gone
     std::unique_ptr<Impl> impl_;
     btDiscreteDynamicsWorld* world_ = nullptr;  // owned by impl_
     Vec3 gravity_{0, -9.81f, 0};

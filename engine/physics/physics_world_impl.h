@@ -28,11 +28,7 @@ struct PairHash {
 };
 
 inline bool isMotive(const btCollisionObject* o) {
-    if (o->getUserIndex() == bt::kBody) return true;
-    if (o->getUserIndex() == bt::kCollider)
-        return dynamic_cast<const CharacterController*>(
-                   static_cast<const Collider*>(o->getUserPointer())) != nullptr;
-    return false;
+    return o->getUserIndex() == bt::kBody || o->getUserIndex2() == bt::kCapsule;
 }
 
 /// A dynamic body, or a trigger (a body counts when one of its colliders is a trigger): a pair
@@ -107,6 +103,10 @@ struct PhysicsWorld::Impl {
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
             auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
             auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+            // Bullet asks here whenever two broadphase boxes come to meet: a resting capsule
+            // hears of a new neighbour.
+            CharacterController::heard(oa, ob);
+            CharacterController::heard(ob, oa);
             if (!isMotive(oa) && !isMotive(ob)) return false;  // static against static: never
             if (!touchMatters(oa) && !touchMatters(ob)) return false;
             Collider* ca = colliderOf(oa, 0);
@@ -122,9 +122,19 @@ struct PhysicsWorld::Impl {
         bool trigger = false;
     };
 
+    /// Bullet's broadphase, telling the world each time a box leaves it: a resting capsule's
+    /// remembered neighbours then may be gone.
+    struct Broadphase : btDbvtBroadphase {
+        PhysicsWorld* w = nullptr;
+        void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+            ++w->neighbourRules_;
+            btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+        }
+    };
+
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;

@@ -277,6 +277,18 @@ INSTANTIATE_TEST_SUITE_P(
                          f.setLayer(3);
                      },
                      -100.f, 1e-4f},
+        StandingCase{"floor moved to a layer it does not meet",
+                     [](PhysicsTest& t, PhysicsWorld& w, CharacterController& cc, GameObject& f) {
+                         w.setLayerCollision(0, 3, false);
+                         static_cast<StandingTest&>(t).walk(&cc, {}, 0.1f);  // still stands on it
+                         f.setLayer(3);
+                     },
+                     -100.f, 1e-4f},
+        StandingCase{"a box made in its side",
+                     [](PhysicsTest& t, PhysicsWorld&, CharacterController&, GameObject&) {
+                         static_cast<StandingTest&>(t).box("Crate", {0.8f, 0.5f, 0}, {1, 1, 1});
+                     },
+                     0.f, -0.05f},
         StandingCase{"a box moved into its side",
                      [](PhysicsTest& t, PhysicsWorld&, CharacterController&, GameObject&) {
                          static_cast<StandingTest&>(t).box("Crate", {5, 0.5f, 0}, {1, 1, 1})->transform().setPosition(
