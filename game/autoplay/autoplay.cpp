@@ -363,7 +363,7 @@ void Autoplay::act(Engine& e) {
     if (!t || !autoplayAlive(*t)) {
         t = pickTarget(e, eye);
         target_ = t;
-        aimFrames_ = 0;
+        aimTicks_ = 0;
         bias_ = {};
         haveTargetPos_ = false;
         haveWant_ = false;
@@ -373,10 +373,11 @@ void Autoplay::act(Engine& e) {
     const Sight sight = sightOf(e, eye, *t);
     // A target that went behind cover (or glides to a post out of view) is given up after half
     // a second for whoever is in sight.
+    const float ticks = e.time().unscaledDelta * 60.f;
     if (sight.clear) {
-        unseen_ = 0;
-    } else if (++unseen_ > 30) {
-        unseen_ = 0;
+        unseenTicks_ = 0;
+    } else if ((unseenTicks_ += ticks) > 30.f) {
+        unseenTicks_ = 0;
         target_.reset();
         return;
     }
@@ -454,8 +455,8 @@ void Autoplay::act(Engine& e) {
     // The drags move whole pixels, and far away a pixel can be more than the tolerance: the
     // longer it has aimed at one target, the more of the zone it accepts (up to 2.5 times as
     // much after 2.5 s more).
-    ++aimFrames_;
-    const float patience = 1.f + std::clamp((aimFrames_ - 90) / 60.f, 0.f, 1.5f);
+    aimTicks_ += ticks;
+    const float patience = 1.f + std::clamp((aimTicks_ - 90.f) / 60.f, 0.f, 1.5f);
     const float tol = patience * cfg_.aimTolerance * aim.radius / distance(eye, p) * kRad2Deg;
     if (std::fabs(err.x) < tol && std::fabs(err.y) < tol) {
         // On the aim, and nothing in the way (a soldier behind cover is tracked, not fired at).
@@ -468,7 +469,7 @@ void Autoplay::act(Engine& e) {
             tapStage_ = 1;
             ++result_.shotsFired;
             phase_ = Phase::WaitShot;
-            aimFrames_ = 0;
+            aimTicks_ = 0;
             waitUntil_ = e.time().unscaledTime + shotPause();
         }
         return;

@@ -95,8 +95,10 @@ private:
     Vec2 lastYawPitch_{};
     bool haveLast_ = false;
     int steady_ = 0;
-    int aimFrames_ = 0;       // frames spent aiming since the last shot or target change
-    int unseen_ = 0;          // frames the target has been out of sight
+    // Times in sixtieths of a second of real time (a frame at 60 Hz), so that the marksman is
+    // as patient at any frame rate.
+    float aimTicks_ = 0;      // spent aiming since the last shot or target change
+    float unseenTicks_ = 0;   // the target has been out of sight
     int tapStage_ = 0;        // 1: shoot touch down this frame, lift it next
     int zoomStage_ = 0;
     double waitUntil_ = 0;    // unscaled time
