@@ -45,6 +45,11 @@ Routine Timer::StartTime() {
     } clear{self};
 
     if (!(RemainingTime > 0)) co_return;
+    // Each second ends one second of game time after the last one was due, not after the frame
+    // that ended it: on long frames the countdown would otherwise lose the overshoot every
+    // second (at 5 frames a second, one second in ten).
+    const TimeState& clock = gameObject().engine().time();
+    double due = clock.time + 1.0;
     co_await waitSeconds(1.0);
     for (;;) {
         if (!self) co_return;
@@ -54,7 +59,8 @@ Routine Timer::StartTime() {
             if (GameController* c = GameController::current()) c->startRoutine(c->GameOver());
         }
         if (!(RemainingTime > 0)) co_return;
-        co_await waitSeconds(1.0);
+        due += 1.0;
+        co_await waitSeconds(due - clock.time);
     }
 }
 

@@ -1,5 +1,5 @@
 // The countdown: its mm:ss display, the one-routine rule, the revive's refill, pause freezing
-// it, and a limit with a fraction that never reads exactly zero.
+// it, a limit with a fraction that never reads exactly zero, and long frames losing it no time.
 #include "tests/game/mission/mission_fixture.h"
 
 using namespace mk;
@@ -32,6 +32,17 @@ TEST_F(Countdown, ATwoMinuteMissionCountsDownEachSecondOfGameTime) {
     EXPECT_FLOAT_EQ(timer->RemainingTime, 119.f);
     seconds(60);
     EXPECT_EQ(clock->text, "00:59");
+}
+
+TEST_F(Countdown, LongAndUnevenFramesLoseItNoTime) {
+    // A slow device: frames of 0.3 s (and the bullet camera's slow ones in between) used to end
+    // each second up to a frame late, so 27 s of game time took 22 off the clock.
+    build({{120, 3}});
+    frames(1);
+    double start = engine.time().time;
+    for (int i = 0; i < 100; ++i) engine.frame(i % 10 == 9 ? 0.01f : 0.3f);
+    const double elapsed = engine.time().time - start;
+    EXPECT_NEAR(120.0 - timer->RemainingTime, elapsed, 1.0) << "after " << elapsed << " s of game time";
 }
 
 TEST_F(Countdown, StartingItAgainDoesNotRunASecondCountdown) {
