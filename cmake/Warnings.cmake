@@ -32,6 +32,22 @@ function(mk_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
 endfunction()
 
+# mk_tsan_test(name SOURCES ... DEPS ...): the few test files where threads meet, as a binary of
+# their own for tools/tsan.sh (only under MK_TSAN; ctest runs them in the ordinary binaries), so
+# the ThreadSanitizer build compiles no other test file.
+function(mk_tsan_test name)
+  if(NOT MK_TSAN)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${MK_ROOT}/tests/support/assert_fails_test.cpp)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${MK_ROOT})
+  target_compile_definitions(${name} PRIVATE MK_CONTENT_DIR="${MK_CONTENT_DIR}"
+    MK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  mk_warnings(${name})
+endfunction()
+
 # mk_link_engine(target): links target with every engine module.
 function(mk_link_engine target)
   foreach(mod ${MK_ENGINE_MODULES})

@@ -11,11 +11,14 @@ targets=("$@")
 dir=build-fuzz
 # clang 14 cannot emit UBSan's function-type check together with libFuzzer's coverage tables for
 # some functions ("Cannot represent a difference across sections"), so that one check is off here;
-# the sanitizer test build keeps it.
+# the sanitizer test build keeps it. Line tables are all a finding's stack needs, and far cheaper
+# to build than full debug information.
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMK_FUZZ=ON -DMK_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
     >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log" >&2; exit 1; }
 fi
 cmake --build "$dir" --target "${targets[@]}" -- -j"${MK_JOBS:-$(nproc)}"
