@@ -436,8 +436,20 @@ void PhysicsWorld::dropJointsOf(Rigidbody& b) {
 void PhysicsWorld::dropPairsOf(const Collider& c) {
     auto& pairs = impl_->pairs;
     if (pairs.empty()) return;
-    for (auto it = pairs.begin(); it != pairs.end();)
-        it = (it->first.first == &c || it->first.second == &c) ? pairs.erase(it) : std::next(it);
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        if (it->first.first != &c && it->first.second != &c) {
+            ++it;
+            continue;
+        }
+        // Its node waits for a later pair, as an ended contact's does (a parked round's pairs).
+        auto next = std::next(it);
+        auto node = pairs.extract(it);
+        it = next;
+        if (impl_->spareNodes.size() < kMaxSpareNodes) {
+            node.mapped() = Impl::PairState{};
+            impl_->spareNodes.push_back(std::move(node));
+        }
+    }
 }
 
 // --- the step ---------------------------------------------------------------------------------
