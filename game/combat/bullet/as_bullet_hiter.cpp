@@ -43,12 +43,14 @@ void AS_BulletHiter::awake() {
 
 namespace {
 constexpr const char* kSoundHit = "effects/SoundHit";
+constexpr float kSoundLife = 3.f;  // seconds a hit's sound player stays out
 }  // namespace
 
 void AS_BulletHiter::start() { makeReady(); }
 
 void AS_BulletHiter::reserveAhead() {
-    // Sound players: one more for each zone, up to a few: hits seldom come closer together.
+    // Hit effects and sound players (shared by the zones with the same sounds) for every hit
+    // the gun's shots can have playing at once.
     constexpr size_t kEffectsReady = 4;
     Engine& e = gameObject().engine();
     ReusePool& pool = ReusePool::of(e);
@@ -56,7 +58,7 @@ void AS_BulletHiter::reserveAhead() {
         pool.reserve(ParticleHit.name, AS_Bullet::effectsOutAtOnce(e, ParticleLifeTime, kEffectsReady));
     if (!Sounds.empty()) {
         const void* key = Sounds.front().get();
-        pool.reserve(kSoundHit, std::min(pool.count(kSoundHit, key) + 1, kEffectsReady), key);
+        pool.reserve(kSoundHit, AS_Bullet::effectsOutAtOnce(e, kSoundLife, kEffectsReady), key);
     }
 }
 
@@ -93,7 +95,7 @@ void AS_BulletHiter::playHitSound(Vec3 point) const {
     // The zone picks the sound: the player keeps no list of its own, so a hit copies nothing.
     const int i = e.random().range(0, static_cast<int>(Sounds.size()));
     s->play(Sounds[static_cast<size_t>(i)]);
-    pool.release(g, 3.f);
+    pool.release(g, kSoundLife);
 }
 
 namespace {

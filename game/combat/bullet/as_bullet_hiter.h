@@ -6,8 +6,9 @@
 /// sound plays from its own short-lived "SoundHit" object (AS_SoundOnHit) whose pitch follows
 /// the time scale. A zone makes its hit effects and sound players in the reuse pool before the
 /// first hit (ReadyAhead: while the mission loads for a zone held back for a wave, otherwise at
-/// its first run): as many hit effects as the equipped gun's shots can have out at once
-/// (AS_Bullet::effectsOutAtOnce), shared by every zone showing the same one. Main thread only.
+/// its first run): as many hit effects and sound players as the equipped gun's shots can have
+/// out at once (AS_Bullet::effectsOutAtOnce), shared by every zone showing the same effect or
+/// playing the same sounds. Main thread only.
 
 #include <cstdint>
 #include <memory>

@@ -16,6 +16,13 @@
 
 namespace mk {
 
+namespace {
+constexpr float kFlashLife = 3.f;  // seconds a muzzle flash stays
+constexpr float kCaseLife = 5.f;   // seconds a spent case lies
+constexpr float kShotSoundLength = 2.f;  // seconds a shot's sound lasts at most
+constexpr int kMostShotsOut = 40;  // a bound for a fast gun: what more it needs is made on demand
+}  // namespace
+
 Camera* Gun::camera() const { return NormalCamera.get(); }
 
 void Gun::awake() {
@@ -33,16 +40,23 @@ void Gun::start() {
     audio_ = Ref<AudioSource>(gameObject().getComponent<AudioSource>());
     if (Camera* c = camera()) fovTemp = c->fieldOfView;
     if (AmmoIn > 1) AmmoIn = 1;
-    // Flashes (3 s each) and cases (5 s each) for a few shots in a row, made before the first.
+    // Flashes (one a bullet) and cases (one a shot) for every shot whose flash or case can be
+    // out at once, made before the first: one per shot interval of their life, and one more
+    // for a shot in the frame an old one goes back.
     ReusePool& pool = ReusePool::of(gameObject().engine());
-    constexpr size_t kFlashes = 3;
+    const auto outAtOnce = [&](float life, int32_t perShot) {
+        const int shots = static_cast<int>(std::ceil(life / shotInterval())) + 1;
+        return static_cast<size_t>(std::clamp(shots, 1, kMostShotsOut) * std::max(perShot, 1));
+    };
     if (!MuzzleFX.empty()) {
-        pool.reserve(MuzzleFX.name, kFlashes, this);
+        const size_t flashes = outAtOnce(kFlashLife, BulletNum);
+        pool.reserve(MuzzleFX.name, flashes, this);
         if (Transform* mp = MuzzlePoint.get())
-            mp->gameObject().reserveChildren(static_cast<size_t>(mp->gameObject().childCount()) + kFlashes);
+            mp->gameObject().reserveChildren(static_cast<size_t>(mp->gameObject().childCount()) + flashes);
     }
-    if (!Shell.empty()) pool.reserve(Shell.name, 4, this);
-    if (AudioSource* a = audio_.get()) a->reserveOneShots(4);  // the shot, the bolt, the reload
+    if (!Shell.empty()) pool.reserve(Shell.name, outAtOnce(kCaseLife, 1), this);
+    // The shots' sounds that can overlap (each under kShotSoundLength), the bolt, the reload.
+    if (AudioSource* a = audio_.get()) a->reserveOneShots(outAtOnce(kShotSoundLength, 1) + 2);
     // Bullets for every shot that can be in the air at once: one per shot interval of a
     // bullet's longest life.
     if (!Bullets.empty()) {
@@ -119,7 +133,7 @@ void Gun::Shoot() {
             if (!MuzzleFX.empty() && MuzzlePoint) {
                 Transform* mp = MuzzlePoint.get();
                 if (GameObject* fx = pool.take(MuzzleFX.name, mp->position(), mp->rotation(), &mp->gameObject(), this))
-                    pool.release(fx, 3.f);
+                    pool.release(fx, kFlashLife);
             }
         }
 
@@ -157,7 +171,7 @@ void Gun::ejectCase() {
         rb->addForce(sp->right() * 2.f, ForceMode::Impulse);
         rb->setAngularVelocity(e.random().insideUnitSphere() * 20.f);
     }
-    pool.release(shell, 5.f);
+    pool.release(shell, kCaseLife);
 }
 
 void Gun::update() {
