@@ -148,25 +148,33 @@ bool GlDevice::init(std::string& error) {
 
 bool GlDevice::initScenePrograms(std::string& error) {
     if (sceneReady_) return true;
-    // The whole mesh program first: a broken mesh shader is told by its own name and message.
-    static const char* const kVariantDefines[kMeshVariants] = {
-        "#define NO_SHADOWS\n#define NO_SPOTS\n", "#define NO_SPOTS\n", "#define NO_SHADOWS\n", ""};
-    for (int v = kMeshVariants - 1; v >= 0; --v)
-        if (!link(mesh[v], "mesh.vert", "mesh.frag", error, kVariantDefines[v])) return false;
-    if (!link(shadow, "shadow.vert", "shadow.frag", error) || !link(sky, "sky.vert", "sky.frag", error) ||
-        !link(vertexColor, "vertex_color.vert", "vertex_color.frag", error))
+    // The whole mesh program here; its leaner variants at their first use (meshProgram).
+    if (!meshProgram(kMeshVariants - 1, error) || !link(shadow, "shadow.vert", "shadow.frag", error) ||
+        !link(sky, "sky.vert", "sky.frag", error) || !link(vertexColor, "vertex_color.vert", "vertex_color.frag", error))
         return false;
-    // Samplers: unit 0 the texture, unit 1 the shadow map.
-    for (GlProgram& p : mesh) {
-        p.use();
-        glUniform1i(p.loc("uTexture"), 0);
-        glUniform1i(p.loc("uShadowMap"), 1);
-    }
+    // Samplers: unit 0 the texture.
     vertexColor.use();
     glUniform1i(vertexColor.loc("uTexture"), 0);
     glUseProgram(0);
     sceneReady_ = true;
     return true;
+}
+
+GlProgram* GlDevice::meshProgram(int variant, std::string& error) {
+    GlProgram& p = mesh[variant];
+    if (p.id) return &p;
+    static const char* const kVariantDefines[kMeshVariants] = {
+        "#define NO_SHADOWS\n#define NO_SPOTS\n", "#define NO_SPOTS\n", "#define NO_SHADOWS\n", ""};
+    if (!link(p, "mesh.vert", "mesh.frag", error, kVariantDefines[variant])) {
+        if (p.id) glDeleteProgram(p.id);
+        p.id = 0;
+        return nullptr;
+    }
+    // Samplers: unit 0 the texture, unit 1 the shadow map.
+    p.use();
+    glUniform1i(p.loc("uTexture"), 0);
+    glUniform1i(p.loc("uShadowMap"), 1);
+    return &p;
 }
 
 GlDevice::~GlDevice() {

@@ -64,8 +64,13 @@ public:
     /// kMeshSpots the spot lights (mesh[kMeshShadows | kMeshSpots] is the whole program). A
     /// software renderer runs every branch of a shader for every pixel, so a draw that cannot
     /// be shadowed or lit by a spot is cheaper without them, with the same pixels.
+    /// Only the whole program is linked with the other 3D programs; a variant is linked at its
+    /// first use (meshProgram), so they do not all fall in one frame.
     static constexpr int kMeshShadows = 1, kMeshSpots = 2, kMeshVariants = 4;
     GlProgram mesh[kMeshVariants];
+    /// The linked variant (linking it now if it is not yet); null with one line in error when it
+    /// does not link.
+    GlProgram* meshProgram(int variant, std::string& error);
     GlProgram shadow, sky, vertexColor, ui;
     GLuint instanceVbo = 0;
     GLuint streamVao = 0, streamVbo = 0;

@@ -95,15 +95,17 @@ bool Renderer::warmUpShaders() {
             glBindVertexArray(d.emptyVao);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             break;
-        case 2:  // opaque meshes: textured, with the shadow map
-        case 3:  // transparent ones: blended, not depth-written
-        case 4:  // the same for every variant of the mesh program
-        case 5:
-        case 6:
-        case 7:
-        case 8:
-        case 9: {
-            GlProgram& p = d.mesh[GlDevice::kMeshVariants - 1 - (step - 2) / 2];
+        // Every variant of the mesh program, the whole one first, in three steps each: linking
+        // it, then opaque meshes (textured, with the shadow map), then transparent ones
+        // (blended, not depth-written).
+        case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 13: {
+            static const int kOrder[GlDevice::kMeshVariants] = {
+                GlDevice::kMeshShadows | GlDevice::kMeshSpots, GlDevice::kMeshShadows, 0, GlDevice::kMeshSpots};
+            const int variant = kOrder[(step - 2) / 3], part = (step - 2) % 3;
+            GlProgram* prog = d.meshProgram(variant, error_);
+            if (!prog) return true;  // error() says why
+            if (part == 0) break;
+            GlProgram& p = *prog;
             p.use();
             glUniformMatrix4fv(p.loc("uViewProj"), 1, GL_FALSE, away.m);
             glActiveTexture(GL_TEXTURE1);
@@ -114,7 +116,7 @@ bool Renderer::warmUpShaders() {
             glDepthFunc(GL_LEQUAL);
             glFrontFace(GL_CW);
             glCullFace(GL_BACK);
-            if (step % 2 == 0) {
+            if (part == 1) {
                 glEnable(GL_CULL_FACE);
             } else {
                 glDisable(GL_CULL_FACE);
@@ -125,7 +127,7 @@ bool Renderer::warmUpShaders() {
             drawProbe();
             break;
         }
-        case 10:  // lines and particles: blended, depth-tested, not depth-written
+        case 14:  // lines and particles: blended, depth-tested, not depth-written
             glEnable(GL_DEPTH_TEST);
             glDepthMask(GL_FALSE);
             glEnable(GL_BLEND);
@@ -144,7 +146,7 @@ bool Renderer::warmUpShaders() {
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glUseProgram(0);
-    return warmStep_ >= 11;
+    return warmStep_ >= 15;
 }
 
 }  // namespace mk

@@ -468,13 +468,20 @@ void Renderer::setFrameUniforms(Camera& cam) {
         ++spots;
     }
     f.spots = spots;
-    for (GlProgram& p : d.mesh) setMeshUniforms(p, cam, pos, dir, col, par);
+    for (GlProgram& p : d.mesh)
+        if (p.id) setMeshUniforms(p, cam, pos, dir, col, par);
     Vec3 cp = cam.transform().position();
     d.vertexColor.use();
     setFogUniforms(d.vertexColor, cp);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, d.shadowTex);
     glActiveTexture(GL_TEXTURE0);
+}
+
+int Renderer::spotCount() const {
+    int spots = 0;
+    for (const Light* l : world_.lights()) spots += spots < 4 && l->type != LightType::Directional;
+    return spots;
 }
 
 void Renderer::setFogUniforms(GlProgram& q, Vec3 cameraPos) {
@@ -571,6 +578,17 @@ void Renderer::drawMeshes(Camera& cam, bool sky) {
         return;
     }
 
+    // Which variant of the mesh program each batch takes; a variant not linked yet is linked
+    // before the frame's uniforms are given.
+    f.spots = spotCount();
+    auto variantOf = [&](const Frame::Batch& b) {
+        const DrawKey& k = b.key;
+        if (!leanDraws_) return GlDevice::kMeshVariants - 1;
+        const bool sh = f.hasShadow && k.receiveShadows && k.lit && b.shadowed;
+        return (sh ? GlDevice::kMeshShadows : 0) | (k.lit && f.spots ? GlDevice::kMeshSpots : 0);
+    };
+    for (const Frame::Batch& b : f.batches)
+        if (!d.meshProgram(variantOf(b), error_)) return;
     setFrameUniforms(cam);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -592,9 +610,7 @@ void Renderer::drawMeshes(Camera& cam, bool sky) {
             curTex = reinterpret_cast<const Texture*>(1);
         }
         const int sh = f.hasShadow && k.receiveShadows && k.lit;
-        const int variant = !leanDraws_ ? GlDevice::kMeshVariants - 1
-                                        : (sh && b.shadowed ? GlDevice::kMeshShadows : 0) |
-                                              (k.lit && f.spots ? GlDevice::kMeshSpots : 0);
+        const int variant = variantOf(b);
         stats_.leanDraws += variant != GlDevice::kMeshVariants - 1;
         GlProgram& p = d.mesh[variant];
         ProgramState& ps = states[variant];

@@ -174,6 +174,7 @@ private:
     void setMeshUniforms(GlProgram& p, Camera& camera, const float* pos, const float* dir, const float* col,
                          const float* par);
     void setFogUniforms(GlProgram& p, Vec3 cameraPos);
+    int spotCount() const;
     void setParts(GlProgram& prog, const PartGroup* group, int& cur, bool tints);
     bool warmUpShaders();
     bool scenePrograms();
