@@ -443,12 +443,8 @@ void PhysicsWorld::dropPairsOf(const Collider& c) {
         }
         // Its node waits for a later pair, as an ended contact's does (a parked round's pairs).
         auto next = std::next(it);
-        auto node = pairs.extract(it);
+        impl_->spare(pairs.extract(it));
         it = next;
-        if (impl_->spareNodes.size() < kMaxSpareNodes) {
-            node.mapped() = Impl::PairState{};
-            impl_->spareNodes.push_back(std::move(node));
-        }
     }
 }
 

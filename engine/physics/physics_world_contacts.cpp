@@ -190,12 +190,8 @@ void PhysicsWorld::processContacts() {
         }
         // Keep the node for a later pair (a few hundred at most; past that, let it go).
         auto next = std::next(it);
-        auto node = pairs.extract(it);
+        impl_->spare(pairs.extract(it));
         it = next;
-        if (impl_->spareNodes.size() < kMaxSpareNodes) {
-            node.mapped() = Impl::PairState{};
-            impl_->spareNodes.push_back(std::move(node));
-        }
     }
 
     for (Scratch::Event& e : s.events) {

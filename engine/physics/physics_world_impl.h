@@ -146,6 +146,13 @@ struct PhysicsWorld::Impl {
     std::vector<PairMap::node_type> spareNodes;
     ContactScratch contacts;
 
+    /// Keeps an ended pair's node for a later pair (past kMaxSpareNodes it goes).
+    void spare(PairMap::node_type node) {
+        if (spareNodes.size() >= kMaxSpareNodes) return;
+        node.mapped() = PairState{};
+        spareNodes.push_back(std::move(node));
+    }
+
     Impl() {
         pairs.reserve(256);
         spareNodes.reserve(kMaxSpareNodes);
