@@ -263,6 +263,7 @@ void PhysicsWorld::placeStatic(Collider& c) {
     ++insertsSinceTidy_;
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
+    roomForAll(colliders_, parkedColliders_);
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
@@ -351,6 +352,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     b.applyFlags();  // addRigidBody resets gravity to the world's
     b.slot_ = bodies_.size();
     bodies_.push_back(&b);
+    roomForAll(bodies_, parkedBodies_);
 }
 
 void PhysicsWorld::removeBody(Rigidbody& b) {
@@ -397,6 +399,8 @@ void PhysicsWorld::refreshBody(Rigidbody& b) {
 void PhysicsWorld::addJoint(Joint& j) {
     j.world_ = this;
     if (std::find(joints_.begin(), joints_.end(), &j) == joints_.end()) joints_.push_back(&j);
+    // Room to park every joint (a pooled dead body's), so parking never grows the list.
+    if (parkedJoints_.capacity() < joints_.size()) parkedJoints_.reserve(2 * joints_.size());
 }
 
 void PhysicsWorld::removeJoint(Joint& j) {

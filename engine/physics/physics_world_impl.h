@@ -91,7 +91,7 @@ struct ContactScratch {
 
 /// Most ended pair nodes kept for reuse, and how many a world starts with.
 constexpr size_t kMaxSpareNodes = 512;
-constexpr size_t kInitialSpareNodes = 64;
+constexpr size_t kInitialSpareNodes = 256;  // a wreck's debris and a dead body touching at once
 
 }  // namespace detail
 
@@ -154,7 +154,7 @@ struct PhysicsWorld::Impl {
     }
 
     Impl() {
-        pairs.reserve(256);
+        pairs.reserve(512);
         spareNodes.reserve(kMaxSpareNodes);
         // A first stock of nodes, so the first contacts of a mission (a body falling to the
         // ground mid-game) do not allocate either. Each is made under a placeholder key and
