@@ -116,7 +116,9 @@ void ReusePool::reserve(std::string_view name, size_t count, const void* key) {
         const Random draws = engine_->effectsRandom();
         // Built out of the physics world: making it ahead changes nothing in how the rest settles.
         PhysicsWorld::BuildParked parked(PhysicsWorld::of(*engine_));
+        ++reserving_;
         GameObject* g = Templates::instantiate(*engine_, name, spot, Quat::identity(), nullptr);
+        --reserving_;
         engine_->effectsRandom() = draws;  // its seeds are drawn when it is first handed out
         if (!g) return;
         ++built_;

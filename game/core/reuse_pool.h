@@ -97,6 +97,9 @@ public:
         for (Entry& e : entries_)
             if (!e.busy && e.key == key && e.name == name && e.obj && !e.obj->destroyQueued()) fn(*e.obj);
     }
+    /// True while reserve() is building instances: a component waking then is being made ahead
+    /// (a projectile made at load can have its effects made with it).
+    bool reserving() const { return reserving_ > 0; }
     /// makeReady() on the ReadyAhead components of held and of its descendants, skipping the
     /// children switched off themselves (as its activation would reach them). Run it after
     /// GameObject::awakeAhead, which gives them the fields their creation step sets.
@@ -135,6 +138,7 @@ private:
     std::vector<Entry> entries_;
     size_t built_ = 0;
     int spots_ = 0;
+    int reserving_ = 0;
 };
 
 }  // namespace mk

@@ -52,12 +52,14 @@ bool DamageBase::onMessage(std::string_view name, const Value&) {
 }
 
 void DamageBase::awake() {
-    // Two for each projectile made (one goes off twice when the player's shot sets it off), up
-    // to a few dozen shared by all: effects stay 3 s, and a launcher's projectiles are handed
-    // out again sooner than that when their flights are short.
+    // Two for each projectile made ahead (one goes off twice when the player's shot sets it
+    // off), up to 16 shared by all: effects stay 3 s, and a launcher's projectiles are handed
+    // out again sooner than that when their flights are short. A projectile built for a shot
+    // leaves its effects to be built when it goes off, rather than in the frame of the volley.
     constexpr size_t kPerProjectile = 2, kEffectsReady = 16;
     if (Effect.empty()) return;
     ReusePool& pool = ReusePool::of(gameObject().engine());
+    if (!pool.reserving()) return;
     pool.reserve(Effect.name, std::min(pool.count(Effect.name) + kPerProjectile, kEffectsReady));
 }
 

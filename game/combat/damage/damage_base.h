@@ -14,9 +14,10 @@
 /// Vehicle steps: contact DamageManager1.ApplyDamage / DamageManager2.ApplyDamage1, blast
 /// DamageManager1.ApplyDamage1 / DamageManager2.ApplyDamage. Only components on the object that
 /// carries the struck collider count. A negative ExplosionRadius gives one log line and no blast.
-/// Pooled projectiles (ReusePool) start afresh on reuse. Each projectile made has two more of
-/// its Effect made with it in the pool, up to 16 shared by all, so going off builds nothing
-/// (a projectile made while the mission loads has its effects made then). Main thread only.
+/// Pooled projectiles (ReusePool) start afresh on reuse. Each projectile the pool makes ahead
+/// (ReusePool::reserve) has two more of its Effect made with it, up to 16 shared by all, so
+/// going off builds nothing; one built for a shot leaves its effect to be built when it goes
+/// off. Main thread only.
 
 #include <cstdint>
 #include <string>

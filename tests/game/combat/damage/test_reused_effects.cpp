@@ -154,6 +154,21 @@ TEST_F(Wrecks, ACarHeldBackForAWaveMakesItsWreckAndDebrisAtLoad) {
     EXPECT_EQ(pool().built(), built) << "its wreck builds nothing";
 }
 
+// An enemy projectile the pool makes ahead has its impact effects made with it (two, as a shot
+// one goes off twice); one built for a shot leaves them for when it goes off, so the volley's
+// frame builds no more than the projectile.
+TEST_F(Reused, AProjectileMadeAheadBringsItsEffectsAndOneBuiltForAShotDoesNot) {
+    game::registerAssets(engine);
+    const char* bullet = "bullets/EnemyBullet";
+    const char* impact = "effects/BulletImpact";
+    ASSERT_NE(pool().take(bullet, {0, 50, 0}, Quat::identity()), nullptr);
+    EXPECT_EQ(pool().count(impact), 0u) << "built for a shot: nothing more";
+    pool().reserve(bullet, 3);
+    EXPECT_EQ(pool().count(impact), 4u) << "two with each made ahead";
+    pool().reserve(bullet, 12);
+    EXPECT_EQ(pool().count(impact), 16u) << "up to 16 in all";
+}
+
 // Two cars shot one after the other, the second after the first wreck's effect has gone: the
 // second blows up where it is with the same fireball, smoke, push and six pieces of debris.
 TEST_F(Wrecks, ASecondWreckBurnsAndThrowsItsDebrisAsTheFirst) {
