@@ -29,7 +29,7 @@ GameObject* InstansiateHeadShotText::createOnCanvas(Engine& engine, const Templa
 void InstansiateHeadShotText::HeadShot() { createOnCanvas(gameObject().engine(), HeadShotImage); }
 void InstansiateHeadShotText::BodyShot() { createOnCanvas(gameObject().engine(), BodyShotImage); }
 
-void blackmaterial::start() {
+void blackmaterial::reserveAhead() {
     // Made now, while the mission loads, rather than copied in the frame of the wreck.
     const MeshRenderer* r = gameObject().getComponentInChildren<MeshRenderer>();
     if (!r) return;

@@ -5,7 +5,8 @@
 ///   tARGETS                 a breakable target: removed 0.1 s after an enemy bullet touches it
 ///   InstansiateHeadShotText the "HEADSHOT" / body-shot pop-ups on the canvas
 ///   blackmaterial           burns a destroyed vehicle black once its health bar reads 0 (the
-///                           black copy of its material is made at its first run)
+///                           black copy of its material is made before: ReadyAhead, at load
+///                           for a vehicle held back for a wave, else at its first run)
 ///   BillBoard               keeps its object turned toward a target (health bars, labels)
 ///   DestroyMe               removes its object when a binding calls ItsDestroyTime
 ///   RandomVoice             plays one random clip of a list each time it is activated
@@ -56,14 +57,15 @@ public:
     static GameObject* createOnCanvas(Engine& engine, const TemplateRef& popup);
 };
 
-class blackmaterial : public Component {
+class blackmaterial : public Component, public ReadyAhead {
 public:
     std::string_view typeName() const override { return "blackmaterial"; }
     Ref<Slider> ss;  ///< the vehicle's health bar
-    void start() override;
+    void start() override { makeReady(); }
     void update() override;
 
 private:
+    void reserveAhead() override;
     std::shared_ptr<Material> burnt_;  // the renderer's material, black
 };
 
