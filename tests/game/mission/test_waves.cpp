@@ -1,7 +1,7 @@
 // Waves, spawners and the hint sequence: groups released on their delays counted from the
 // start with their banners, mission 1 won by its third group, a group that never comes, a
 // spawner that keeps its cap and interval, bad data that logs one line, and the hints that
-// switch themselves off.
+// switch themselves off (also when the HUD was hidden part way).
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -217,6 +217,40 @@ TEST_F(Waves, TheHintSequenceShowsEachHandInTurnAndSwitchesItselfOffAfterThirtee
         EXPECT_EQ(shown(), st.hands);
         EXPECT_EQ(hints->activeSelf(), st.on);
     }
+}
+
+TEST_F(Waves, AHintHiddenPartWayComesDownAndTheSequenceGoesOnWhenShownAgain) {
+    // The pause screen hides the HUD; a hand that was up when the player paused stayed on
+    // screen for the rest of the mission.
+    build({{120, 3}});
+    GameObject* hud = engine.createObject("Hud");
+    GameObject* hints = engine.createObject("HowToPlay", hud);
+    auto* h = hints->addComponent<HowToPlayScript>();
+    GameObject* hand[3];
+    for (int i = 0; i < 3; ++i) {
+        hand[i] = engine.createObject("Hand" + std::to_string(i + 1), hud);
+        hand[i]->setActive(false);
+    }
+    h->hand1 = hand[0], h->hand2 = hand[1], h->hand3 = hand[2];
+    frames(1);
+    auto shown = [&] {
+        std::string s;
+        for (GameObject* g : hand) s += g->activeSelf() ? '1' : '0';
+        return s;
+    };
+    seconds(2.f);
+    ASSERT_EQ(shown(), "100");
+    hud->setActive(false);  // paused
+    EXPECT_EQ(shown(), "000");
+    seconds(20.f);
+    hud->setActive(true);  // resumed: the first hand again for its 3 s, then the others
+    frames(1);
+    EXPECT_EQ(shown(), "100");
+    seconds(3.f);
+    EXPECT_EQ(shown(), "010");
+    seconds(9.5f);
+    EXPECT_EQ(shown(), "000");
+    EXPECT_FALSE(hints->activeSelf());
 }
 
 }  // namespace
