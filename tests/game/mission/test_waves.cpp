@@ -190,22 +190,31 @@ TEST_F(Waves, ASpawnerWithoutATemplateOrWithAZeroIntervalLogsOnceAndSpawnsNothin
     EXPECT_TRUE(Log::contains("ZeroInterval': an interval of 0"));
 }
 
-TEST_F(Waves, TheHintSequenceShowsEachHandInTurnAndSwitchesItselfOffAfterThirteenSeconds) {
-    build({{120, 3}});
-    GameObject* hints = engine.createObject("HowToPlay");
-    auto* h = hints->addComponent<HowToPlayScript>();
-    GameObject* hand[3];
-    for (int i = 0; i < 3; ++i) {
-        hand[i] = engine.createObject("Hand" + std::to_string(i + 1), hints);
-        hand[i]->setActive(false);
+// The hint script on an object under `parent` (or a root), with its three hands under `handsParent`
+// (or the script's object), all hidden; `shown` reads which hands are up ("100": the first).
+struct Hints {
+    GameObject* object = nullptr;
+    GameObject* hand[3] = {};
+    Hints(Engine& engine, GameObject* parent, GameObject* handsParent) {
+        object = engine.createObject("HowToPlay", parent);
+        auto* h = object->addComponent<HowToPlayScript>();
+        for (int i = 0; i < 3; ++i) {
+            hand[i] = engine.createObject("Hand" + std::to_string(i + 1), handsParent ? handsParent : object);
+            hand[i]->setActive(false);
+        }
+        h->hand1 = hand[0], h->hand2 = hand[1], h->hand3 = hand[2];
     }
-    h->hand1 = hand[0], h->hand2 = hand[1], h->hand3 = hand[2];
-    frames(1);  // first run
-    auto shown = [&] {
+    std::string shown() const {
         std::string s;
         for (GameObject* g : hand) s += g->activeSelf() ? '1' : '0';
         return s;
-    };
+    }
+};
+
+TEST_F(Waves, TheHintSequenceShowsEachHandInTurnAndSwitchesItselfOffAfterThirteenSeconds) {
+    build({{120, 3}});
+    const Hints hints(engine, nullptr, nullptr);
+    frames(1);  // first run
     // (time after the first run, hands on) — the waits end on the frame boundaries.
     const struct { float at; const char* hands; bool on; } steps[] = {
         {0.5f, "000", true}, {2.f, "100", true}, {5.f, "010", true}, {9.f, "001", true}, {12.75f, "001", true}, {13.25f, "000", false}};
@@ -214,8 +223,8 @@ TEST_F(Waves, TheHintSequenceShowsEachHandInTurnAndSwitchesItselfOffAfterThirtee
         seconds(st.at - t);
         t = st.at;
         SCOPED_TRACE(st.at);
-        EXPECT_EQ(shown(), st.hands);
-        EXPECT_EQ(hints->activeSelf(), st.on);
+        EXPECT_EQ(hints.shown(), st.hands);
+        EXPECT_EQ(hints.object->activeSelf(), st.on);
     }
 }
 
@@ -224,33 +233,21 @@ TEST_F(Waves, AHintHiddenPartWayComesDownAndTheSequenceGoesOnWhenShownAgain) {
     // screen for the rest of the mission.
     build({{120, 3}});
     GameObject* hud = engine.createObject("Hud");
-    GameObject* hints = engine.createObject("HowToPlay", hud);
-    auto* h = hints->addComponent<HowToPlayScript>();
-    GameObject* hand[3];
-    for (int i = 0; i < 3; ++i) {
-        hand[i] = engine.createObject("Hand" + std::to_string(i + 1), hud);
-        hand[i]->setActive(false);
-    }
-    h->hand1 = hand[0], h->hand2 = hand[1], h->hand3 = hand[2];
+    const Hints hints(engine, hud, hud);
     frames(1);
-    auto shown = [&] {
-        std::string s;
-        for (GameObject* g : hand) s += g->activeSelf() ? '1' : '0';
-        return s;
-    };
     seconds(2.f);
-    ASSERT_EQ(shown(), "100");
+    ASSERT_EQ(hints.shown(), "100");
     hud->setActive(false);  // paused
-    EXPECT_EQ(shown(), "000");
+    EXPECT_EQ(hints.shown(), "000");
     seconds(20.f);
     hud->setActive(true);  // resumed: the first hand again for its 3 s, then the others
     frames(1);
-    EXPECT_EQ(shown(), "100");
+    EXPECT_EQ(hints.shown(), "100");
     seconds(3.f);
-    EXPECT_EQ(shown(), "010");
+    EXPECT_EQ(hints.shown(), "010");
     seconds(9.5f);
-    EXPECT_EQ(shown(), "000");
-    EXPECT_FALSE(hints->activeSelf());
+    EXPECT_EQ(hints.shown(), "000");
+    EXPECT_FALSE(hints.object->activeSelf());
 }
 
 }  // namespace
