@@ -10,7 +10,8 @@
 // Allocations are counted by replacing the global operator new in this program only
 // (frame_meter.h); the marksman's closing report (its JSON line) is the bench's, not counted. With --trace (anywhere on the line) every allocation of a measured frame
 // (while the mission is played and after it) is traced: the call stacks are printed at the end,
-// grouped, with how often each was seen and the first frame it was seen in.
+// grouped, with how often each was seen and the first frame it was seen in. With --frames FILE
+// each measured frame's cpu ms goes to FILE, one a line.
 
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -132,6 +133,17 @@ int main(int argc, char** argv) {
             break;
         }
     if (trace) bench::gAllocationHook = &AllocTrace::hook;
+    // --frames FILE: each measured frame's cpu ms, one a line (the game is seeded, so runs line
+    // up frame by frame: the smallest time of a frame over several runs is its cost without the
+    // machine's noise).
+    const char* framesFile = nullptr;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--frames") {
+            framesFile = argv[i + 1];
+            for (int j = i; j + 2 < argc; ++j) argv[j] = argv[j + 2];
+            argc -= 2;
+            break;
+        }
     // "bench_mission assault N": an Assault mission.
     const bool assault = argc > 1 && std::string(argv[1]) == "assault";
     if (assault) --argc, ++argv;
@@ -201,6 +213,11 @@ int main(int argc, char** argv) {
         }
     }
     AllocTrace::frame = -1;  // the figures below are worked out on the heap, after the frames
+    if (framesFile)
+        if (std::FILE* f = std::fopen(framesFile, "w")) {
+            for (double v : ms) std::fprintf(f, "%.4f\n", v);
+            std::fclose(f);
+        }
     // Median, 99th percentile and maximum of a range of the per-frame figures.
     auto stats = [](auto first, auto last, double out[3]) {
         std::vector<double> v(first, last);
