@@ -196,12 +196,14 @@ private:
     std::vector<Joint*> parkedJoints_;
     bool buildParked_ = false;  // see BuildParked
     /// Gives the live and the parked list of a kind room for every part of that kind, so that
-    /// parking and unparking (a pooled dead body handed out and back in play) grows neither.
+    /// parking and unparking (a pooled dead body handed out and back in play) grows neither,
+    /// with room over for the parts a later activation adds (a wave's soldiers and vehicles,
+    /// woken at load, join the world only when released).
     template <class T>
     static void roomForAll(std::vector<T*>& live, std::vector<T*>& parked) {
         const size_t all = live.size() + parked.size();
-        if (live.capacity() < all) live.reserve(2 * all);
-        if (parked.capacity() < all) parked.reserve(2 * all);
+        if (live.capacity() < all) live.reserve(2 * all + 256);
+        if (parked.capacity() < all) parked.reserve(2 * all + 256);
     }
     uint64_t steps_ = 0;
     uint64_t changeClock_ = 0;
