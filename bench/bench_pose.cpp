@@ -8,6 +8,8 @@
 //
 //   bench_pose                  every figure
 //   bench_pose idle|walk|fade COUNT [drawn]   one run, for a profiler
+//   bench_pose idle|walk|fade COUNT dump FILE every world matrix of every frame, as raw floats,
+//                                             to compare the poses of two builds byte for byte
 
 #include <algorithm>
 #include <cmath>
@@ -57,8 +59,9 @@ Body makeBody(Engine& engine, Vec3 at) {
     return b;
 }
 
-// Median CPU microseconds per soldier per frame.
-double run(int count, Clip clip, bool drawn) {
+// Median CPU microseconds per soldier per frame; with `dump`, every part's and zone's world
+// matrix of every frame is written to it.
+double run(int count, Clip clip, bool drawn, std::FILE* dump = nullptr) {
     Engine engine;
     engine.random().seed(99);
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
@@ -77,6 +80,11 @@ double run(int count, Clip clip, bool drawn) {
         if (drawn)
             for (const Body& b : bodies)
                 for (const Transform* p : b.parts) sink += p->localToWorld().m[12];
+        if (dump)
+            for (const Body& b : bodies) {
+                for (const Transform* z : b.zones) std::fwrite(z->localToWorld().m, sizeof(float), 16, dump);
+                for (const Transform* p : b.parts) std::fwrite(p->localToWorld().m, sizeof(float), 16, dump);
+            }
         if (f >= 60) us.push_back((bench::cpuMs() - t0) * 1e3 / count);
     }
     if (sink == 12345.678) std::printf(" ");
@@ -92,6 +100,15 @@ int main(int argc, char** argv) {
     if (argc >= 3) {
         const std::string k = argv[1];
         const Clip c = k == "walk" ? Clip::Walk : k == "fade" ? Clip::Fade : Clip::Idle;
+        if (argc >= 5 && std::string(argv[3]) == "dump") {
+            std::FILE* out = std::fopen(argv[4], "wb");
+            if (!out) {
+                std::fprintf(stderr, "bench_pose: cannot write %s\n", argv[4]);
+                return 1;
+            }
+            run(std::atoi(argv[2]), c, false, out);
+            return std::fclose(out) == 0 ? 0 : 1;
+        }
         const bool drawn = argc >= 4 && std::string(argv[3]) == "drawn";
         std::printf("%s %s %s: %.3f us a soldier\n", argv[1], argv[2], drawn ? "drawn" : "headless",
                     run(std::atoi(argv[2]), c, drawn));

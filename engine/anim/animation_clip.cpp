@@ -1,6 +1,7 @@
 #include "engine/anim/animation_clip.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace mk {
@@ -36,7 +37,14 @@ T sampleKeys(const std::vector<Keyframe<T>>& keys, float t, Blend blend) {
 
 }  // namespace
 
-AnimationClip::AnimationClip(std::string name, WrapMode wrap) : name_(std::move(name)), wrap_(wrap) {}
+AnimationClip::AnimationClip(std::string name, WrapMode wrap) : name_(std::move(name)), wrap_(wrap) {
+    keysChanged();
+}
+
+void AnimationClip::keysChanged() {
+    static std::atomic<uint64_t> versions{0};
+    keysVersion_ = versions.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void AnimationClip::setLength(float seconds) {
     length_ = std::max(0.f, seconds);
@@ -44,6 +52,7 @@ void AnimationClip::setLength(float seconds) {
 }
 
 void AnimationClip::grow(float time) {
+    keysChanged();  // every key goes through here
     if (!lengthSet_ && time > length_) length_ = time;
 }
 

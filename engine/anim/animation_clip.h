@@ -61,15 +61,20 @@ public:
     static Quat sample(const std::vector<Keyframe<Quat>>& keys, float t);
     /// Where in the clip a state at `time` samples, by the wrap mode (Loop wraps, others clamp).
     float wrapTime(float time) const;
+    /// Names what the clip's keys are now: unique in the process, new after every key added (a
+    /// clip made at the address of a freed one has another). Samples may be kept under it.
+    uint64_t keysVersion() const { return keysVersion_; }
 
 private:
     BoneTrack& trackFor(std::string_view path);
     void grow(float time);
+    void keysChanged();
 
     std::string name_;
     WrapMode wrap_;
     float length_ = 0;
     bool lengthSet_ = false;
+    uint64_t keysVersion_ = 0;
     std::vector<BoneTrack> tracks_;
 };
 

@@ -53,7 +53,9 @@ int PoseBlender::bind(const AnimationClip& clip) {
             found = static_cast<int>(bones_.size()) - 1;
         }
         b.boneOfTrack.push_back(found);
+        b.byBone.emplace_back(found, static_cast<int>(b.boneOfTrack.size()) - 1);
     }
+    std::sort(b.byBone.begin(), b.byBone.end());
     bindings_.push_back(std::move(b));
     roomForWalk();
     return static_cast<int>(bindings_.size()) - 1;
@@ -116,52 +118,151 @@ void PoseBlender::begin() {
     check();
     // The bones (and what hangs below them) arrive while the clips are sampled.
     warm(1);
-    tSums.assign(bones_.size(), Sum{});
+    added_ = 0;
 }
+
+namespace {
+
+// One clip's channels of a track, weighted, into a bone's sums.
+void accumulate(Sum& b, const BoneTrack& tr, float clipTime, float weight) {
+    if (!tr.position.empty()) {
+        b.pos += AnimationClip::sample(tr.position, clipTime) * weight;
+        b.wPos += weight;
+    }
+    if (!tr.rotation.empty()) {
+        Quat q = AnimationClip::sample(tr.rotation, clipTime);
+        // Keep every sample in the hemisphere of the first so the sum does not cancel.
+        if (b.wRot > 0 && dot(b.rot, q) < 0.f) q = Quat{-q.x, -q.y, -q.z, -q.w};
+        b.rot = Quat{b.rot.x + q.x * weight, b.rot.y + q.y * weight, b.rot.z + q.z * weight,
+                     b.rot.w + q.w * weight};
+        b.wRot += weight;
+    }
+    if (!tr.scale.empty()) {
+        b.scale += AnimationClip::sample(tr.scale, clipTime) * weight;
+        b.wScale += weight;
+    }
+}
+
+// The local values a bone's sums stand for, ready for Transform::poseLocal.
+struct Local {
+    Vec3 pos{}, scale{};
+    Quat rot{};
+    bool hasPos = false, hasRot = false, hasScale = false;
+    bool any() const { return hasPos || hasRot || hasScale; }
+    void pose(Transform& t) const {
+        t.poseLocal(hasPos ? &pos : nullptr, hasRot ? &rot : nullptr, hasScale ? &scale : nullptr);
+    }
+};
+
+Local finish(const Sum& b) {
+    Local l;
+    l.hasPos = b.wPos > 0;
+    l.hasRot = b.wRot > 0;
+    l.hasScale = b.wScale > 0;
+    if (l.hasPos) l.pos = b.pos / b.wPos;
+    if (l.hasRot) l.rot = b.rot.normalized();
+    if (l.hasScale) l.scale = b.scale / b.wScale;
+    return l;
+}
+
+// The last few single clips posed on this thread: a clip (by its keys' version), the time and
+// weight it was sampled at, and what each of its tracks made.
+struct Posed {
+    uint64_t keys = 0;
+    float time = 0, weight = 0;
+    std::vector<Local> tracks;
+};
+constexpr size_t kPosedKept = 8;
+struct PosedList {
+    PosedList() {
+        // Room for any clip of the game's, so that a clip first posed in mid-mission allocates
+        // nothing.
+        for (Posed& p : slots) p.tracks.reserve(32);
+    }
+    Posed slots[kPosedKept];
+    size_t next = 0;  // the slot made next (the oldest)
+};
+thread_local PosedList tPosed;
+
+const std::vector<Local>& posedTracks(const AnimationClip& clip, float clipTime, float weight) {
+    const uint64_t keys = clip.keysVersion();
+    for (const Posed& p : tPosed.slots)
+        if (p.keys == keys && p.time == clipTime && p.weight == weight) return p.tracks;
+    Posed& p = tPosed.slots[tPosed.next];
+    tPosed.next = (tPosed.next + 1) % kPosedKept;
+    const auto& tracks = clip.tracks();
+    p.keys = keys;
+    p.time = clipTime;
+    p.weight = weight;
+    p.tracks.resize(tracks.size());
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        Sum b;
+        accumulate(b, tracks[i], clipTime, weight);
+        p.tracks[i] = finish(b);
+    }
+    return p.tracks;
+}
+
+}  // namespace
 
 void PoseBlender::add(int binding, float clipTime, float weight) {
     if (binding < 0 || weight <= 0.f) return;
+    if (added_++ == 0) {
+        pendingBinding_ = binding;
+        pendingTime_ = clipTime;
+        pendingWeight_ = weight;
+        return;
+    }
+    if (added_ == 2) sumPending();
     if (tSums.size() < bones_.size()) tSums.resize(bones_.size());  // bound since begin()
     const Binding& bd = bindings_[static_cast<size_t>(binding)];
     const auto& tracks = bd.clip->tracks();
     for (size_t ti = 0; ti < tracks.size(); ++ti) {
-        const BoneTrack& tr = tracks[ti];
         const size_t bone = static_cast<size_t>(bd.boneOfTrack[ti]);
-        if (!bones_[bone]) continue;
-        Sum& b = tSums[bone];
-        if (!tr.position.empty()) {
-            b.pos += AnimationClip::sample(tr.position, clipTime) * weight;
-            b.wPos += weight;
-        }
-        if (!tr.rotation.empty()) {
-            Quat q = AnimationClip::sample(tr.rotation, clipTime);
-            // Keep every sample in the hemisphere of the first so the sum does not cancel.
-            if (b.wRot > 0 && dot(b.rot, q) < 0.f) q = Quat{-q.x, -q.y, -q.z, -q.w};
-            b.rot = Quat{b.rot.x + q.x * weight, b.rot.y + q.y * weight, b.rot.z + q.z * weight,
-                         b.rot.w + q.w * weight};
-            b.wRot += weight;
-        }
-        if (!tr.scale.empty()) {
-            b.scale += AnimationClip::sample(tr.scale, clipTime) * weight;
-            b.wScale += weight;
-        }
+        if (bones_[bone]) accumulate(tSums[bone], tracks[ti], clipTime, weight);
     }
 }
 
-void PoseBlender::apply() {
-    const size_t n = std::min(tSums.size(), bones_.size());
+void PoseBlender::sumPending() {
+    tSums.assign(bones_.size(), Sum{});
+    const Binding& bd = bindings_[static_cast<size_t>(pendingBinding_)];
+    const auto& tracks = bd.clip->tracks();
+    for (size_t ti = 0; ti < tracks.size(); ++ti) {
+        const size_t bone = static_cast<size_t>(bd.boneOfTrack[ti]);
+        if (bones_[bone]) accumulate(tSums[bone], tracks[ti], pendingTime_, pendingWeight_);
+    }
+}
+
+bool PoseBlender::applyOne() {
+    if (static_cast<size_t>(pendingBinding_) >= bindings_.size()) return false;
+    const Binding& bd = bindings_[static_cast<size_t>(pendingBinding_)];
+    const std::vector<Local>& locals = posedTracks(*bd.clip, pendingTime_, pendingWeight_);
     bool posed = false;
-    for (size_t i = 0; i < n; ++i) {
-        const Sum& b = tSums[i];
-        Transform* t = bones_[i];
-        if (!t || (b.wPos <= 0 && b.wRot <= 0 && b.wScale <= 0)) continue;
-        const Vec3 pos = b.wPos > 0 ? b.pos / b.wPos : Vec3{};
-        const Quat rot = b.wRot > 0 ? b.rot.normalized() : Quat{};
-        const Vec3 scl = b.wScale > 0 ? b.scale / b.wScale : Vec3{};
-        t->poseLocal(b.wPos > 0 ? &pos : nullptr, b.wRot > 0 ? &rot : nullptr,
-                     b.wScale > 0 ? &scl : nullptr);
+    for (const auto& [bone, track] : bd.byBone) {
+        Transform* t = bones_[static_cast<size_t>(bone)];
+        const Local& l = locals[static_cast<size_t>(track)];
+        if (!t || !l.any()) continue;
+        l.pose(*t);
         posed = true;
     }
+    return posed;
+}
+
+void PoseBlender::apply() {
+    bool posed = false;
+    if (added_ == 1) {
+        posed = applyOne();
+    } else if (added_ > 1) {
+        const size_t n = std::min(tSums.size(), bones_.size());
+        for (size_t i = 0; i < n; ++i) {
+            const Local l = finish(tSums[i]);
+            Transform* t = bones_[i];
+            if (!t || !l.any()) continue;
+            l.pose(*t);
+            posed = true;
+        }
+    }
+    added_ = 0;
     if (!posed) return;
     // One walk down the tree makes every world matrix below the root that the pose changed,
     // while the bones are in the cache: the hit zones' physics and the renderer then find them
@@ -179,8 +280,8 @@ void PoseBlender::apply() {
         passed_.push_back(nullptr);  // the end of the root's tree hint
         root->setTreeHint(passed_.data());
     }
-    for (size_t i = 0; i < n; ++i)
-        if (Transform* t = bones_[i]) t->finishPose();
+    for (Transform* t : bones_)
+        if (t) t->finishPose();
 }
 
 void PoseBlender::warm(int stage) const {

@@ -11,6 +11,10 @@
 /// Per frame: begin(), add() each playing clip with its weight, apply(). Channels that no clip
 /// touches keep their value; the weights of the clips that do are normalised. After the first
 /// frame of a clip nothing here allocates.
+/// A frame that plays one clip alone (a soldier standing or walking, not cross-fading) takes its
+/// local values from the last blender that posed that clip at the same time and weight, if it
+/// is still among the few kept on the thread: a crowd that plays in step samples each clip once
+/// a frame. The values are the ones the blender would have made itself, to the bit.
 
 #include <memory>
 #include <vector>
@@ -41,6 +45,7 @@ public:
         passed_.clear();
         links_.clear();
         bindings_.clear();
+        added_ = 0;
     }
 
     void begin();
@@ -65,7 +70,13 @@ private:
     struct Binding {
         const AnimationClip* clip = nullptr;
         std::vector<int> boneOfTrack;
+        // (bone, track) by bone: the order in which a blend of one clip poses the bones.
+        std::vector<std::pair<int, int>> byBone;
     };
+    /// Poses the bones from the one clip added this frame.
+    bool applyOne();
+    /// Adds the clip noted by add() to the sums (the frame blends more than one).
+    void sumPending();
     Transform* lookUp(const std::string& path) const;
     void resolve(size_t bone);
     /// Finds destroyed bones again when an object was destroyed since the last check.
@@ -90,6 +101,10 @@ private:
     Transform* hinted_ = nullptr;
     std::shared_ptr<detail::LifeToken> hintedLife_;
     uint64_t checkedAt_ = 0;    // Object::deathCount() when the bones were last checked
+    // The frame's clips: the first one added is only noted, and summed once a second comes.
+    int added_ = 0;
+    int pendingBinding_ = -1;
+    float pendingTime_ = 0, pendingWeight_ = 0;
 };
 
 }  // namespace mk

@@ -83,17 +83,19 @@ void Transform::refreshBelow(std::vector<const Transform*>* passed) {
     const bool changed = dirty_;
     updateCache();
     if (passed) passed->push_back(this);
-    for (Transform* c = firstChild_; c; c = c->nextSibling_) c->refreshFrom(changed, passed);
+    for (Transform* c = firstChild_; c; c = c->nextSibling_) c->refreshFrom(*this, changed, passed);
 }
 
-void Transform::refreshFrom(bool parentChanged, std::vector<const Transform*>* passed) {
+// The parent comes from the walk, not from up_: the walk then reads nothing of a transform's
+// first cache line (its identity and the parent link).
+void Transform::refreshFrom(const Transform& up, bool parentChanged, std::vector<const Transform*>* passed) {
     const bool changed = parentChanged || dirty_;
     if (changed) {
         if (!dirty_ && watcher_) watcher_->transformMoved(*this);
-        compose(up_);
+        compose(&up);
     }
     if (passed) passed->push_back(this);
-    for (Transform* c = firstChild_; c; c = c->nextSibling_) c->refreshFrom(changed, passed);
+    for (Transform* c = firstChild_; c; c = c->nextSibling_) c->refreshFrom(*this, changed, passed);
 }
 
 void Transform::setLocalPosition(Vec3 p) {

@@ -147,7 +147,7 @@ private:
     void updateCache() const;
     /// Makes the world placement from the parent's (fresh) one.
     void compose(const Transform* up) const;
-    void refreshFrom(bool parentChanged, std::vector<const Transform*>* passed);
+    void refreshFrom(const Transform& up, bool parentChanged, std::vector<const Transform*>* passed);
     /// Joins the child links of parent (nullptr: a root), leaving any old parent's.
     void linkUnder(Transform* parent);
     void unlink();
