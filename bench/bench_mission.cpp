@@ -8,7 +8,8 @@
 // launchers): median < 1 ms, p99 < 2 ms, no allocations in a steady frame, < 200 MB.
 //
 // Allocations are counted by replacing the global operator new in this program only
-// (frame_meter.h); the marksman's closing report (its JSON line) is the bench's, not counted. With --trace (anywhere on the line) every allocation of a measured frame
+// (frame_meter.h), Bullet's among them (the physics module's free lists for Bullet take their
+// slabs from operator new); the marksman's closing report (its JSON line) is the bench's, not counted. With --trace (anywhere on the line) every allocation of a measured frame
 // (while the mission is played and after it) is traced: the call stacks are printed at the end,
 // grouped, with how often each was seen and the first frame it was seen in. With --frames FILE
 // each measured frame's cpu ms goes to FILE, one a line.

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joints.h"
@@ -14,6 +15,7 @@
 namespace mk {
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    bt::keepSpare();  // Bullet's memory comes from our free lists (see bullet_memory.h)
     world_ = &impl_->world;
     impl_->filter.w = this;
     impl_->broadphase.w = this;
@@ -594,6 +596,7 @@ void PhysicsWorld::tidyBroadphase() {
     if (insertsSinceTidy_ < 64 || insertsSinceTidy_ * 8 < colliders_.size()) return;
     insertsSinceTidy_ = 0;
     impl_->broadphase.optimize();
+    bt::keepSpare();  // what the load took from Bullet's store of free blocks comes back
 }
 
 void PhysicsWorld::beginFrame(Engine&) {
