@@ -259,6 +259,7 @@ void PhysicsWorld::placeStatic(Collider& c) {
         c.parked_ = true;
         c.slot_ = parkedColliders_.size();
         parkedColliders_.push_back(&c);
+        roomForAll(colliders_, parkedColliders_);
         return;
     }
     addObject(*c.object_, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -348,6 +349,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
         b.parked_ = true;
         b.slot_ = parkedBodies_.size();
         parkedBodies_.push_back(&b);
+        roomForAll(bodies_, parkedBodies_);
         return;
     }
     world_->addRigidBody(b.body_.get());

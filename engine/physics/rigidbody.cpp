@@ -33,6 +33,16 @@ Rigidbody::~Rigidbody() {
     if (world_ && body_) world_->removeBody(*this);
 }
 
+void Rigidbody::awake() {
+    // Room for every collider of the tree (a vehicle held back for a wave wakes at load and
+    // joins the world at its release: its parts joining the body then grow nothing).
+    size_t n = 0;
+    auto count = [&](GameObject& g) { g.forEachComponent<Collider>([&](Collider*) { ++n; }); };
+    count(gameObject());
+    gameObject().forEachDescendant(count);
+    colliders_.reserve(n);
+}
+
 void Rigidbody::onEnable() {
     world_ = &PhysicsWorld::of(gameObject().engine());
     world_->addBody(*this);

@@ -77,6 +77,7 @@ public:
     void sleep();
     void wakeUp();
 
+    void awake() override;
     void onEnable() override;
     void onDisable() override;
     std::string_view typeName() const override { return "Rigidbody"; }
