@@ -92,6 +92,10 @@ void GameObject::deactivateComponent(Component& c) {
 Component* GameObject::addComponent(std::unique_ptr<Component> up) {
     Component* c = up.get();
     c->owner_ = this;
+    // An object built in a batch (a scene, a template) keeps two places to spare, so what play
+    // adds to it later (a tween, a pop-up's mover) grows nothing.
+    if (inBatch_ && components_.capacity() < components_.size() + 3)
+        components_.reserve(std::max(2 * components_.capacity(), components_.size() + 3));
     components_.push_back(std::move(up));
     if (activeInHierarchy_ && !destroyQueued_) {
         c->awoken_ = true;

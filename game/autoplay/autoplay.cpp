@@ -250,6 +250,10 @@ void Autoplay::countHits(Engine&) {
         hp = now;
     }
     if (!enemies) return;
+    // Room for every enemy the mission holds (the held-back waves are there from the start, in
+    // the field switched off), so one coming into the field later adds no allocation to its frame.
+    const size_t all = static_cast<size_t>(enemies->childCount());
+    if (hp_.capacity() < all) hp_.reserve(2 * all + 16);
     for (int i = 0; i < enemies->childCount(); ++i) {
         GameObject* g = enemies->child(i);
         if (!autoplayAlive(*g)) continue;
