@@ -97,7 +97,7 @@ private:
     std::unique_ptr<Rewarded> rewarded_;
     SimSlot rewardedSlot_;
     int banners_ = 0;
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);  // ends the overlay's calls into us
+    AdEvent<> closing_;  // the closing handlers of the interstitial on screen
     CallbackThread callbacks_;  // last: joined first, while the rest still exists
 };
 

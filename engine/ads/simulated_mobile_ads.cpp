@@ -22,6 +22,9 @@ void fireOn(CallbackThread& t, const AdEvent<Args...>& event, Args... args) {
     }
 }
 
+// The end handlers hold only a pointer (kept in place by std::function, so a show allocates
+// nothing); the player drops them if the network goes while its ad plays (AdShow::source).
+
 }  // namespace
 
 // --- interstitial -------------------------------------------------------------------------------
@@ -40,10 +43,12 @@ public:
         if (!IsLoaded()) return;
         SimulatedMobileAds& net = net_;
         AdShow show{"mobile", AdKind::Interstitial, net.settings_.interstitialSeconds, {}};
-        // Copies of the handlers: the object may be gone when the ad ends.
-        show.onEnd = [life = std::weak_ptr<int>(net.life_), &net, closed = OnAdClosed](AdOutcome) {
-            if (life.expired()) return;
-            fireOn(net.callbacks_, closed);
+        show.source = &net;
+        // The network keeps the closing handlers: this object may be gone when the ad ends.
+        net.closing_ = OnAdClosed;
+        show.onEnd = [&net](AdOutcome) {
+            fireOn(net.callbacks_, net.closing_);
+            net.closing_ = {};
         };
         if (!AdPlayer::of(net.engine_).play(std::move(show))) return;
         net.interstitial_.ready = false;  // spent: a new load is needed for the next one
@@ -79,11 +84,11 @@ public:
         if (!IsLoaded()) return;
         SimulatedMobileAds& net = net_;
         AdShow show{"mobile", AdKind::Rewarded, net.settings_.rewardedSeconds, {}};
-        show.onEnd = [life = std::weak_ptr<int>(net.life_), &net, this](AdOutcome outcome) {
-            if (life.expired()) return;
+        show.source = &net;
+        show.onEnd = [this](AdOutcome outcome) {
             // Earned only by a video watched to the end; then closed, like the real one.
-            if (outcome == AdOutcome::Finished) fireOn(net.callbacks_, OnAdRewarded, Reward{"coins", 1});
-            fireOn(net.callbacks_, OnAdClosed);
+            if (outcome == AdOutcome::Finished) fireOn(net_.callbacks_, OnAdRewarded, Reward{"coins", 1});
+            fireOn(net_.callbacks_, OnAdClosed);
         };
         if (!AdPlayer::of(net.engine_).play(std::move(show))) return;
         net.rewardedSlot_.ready = false;

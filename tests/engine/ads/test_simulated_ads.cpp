@@ -209,6 +209,32 @@ TEST_F(SimulatedAds, AMobileInterstitialIsSpentOnceShownAndANewOneReplacesTheOld
     EXPECT_TRUE(second->IsLoaded());
 }
 
+TEST_F(SimulatedAds, AnInterstitialReleasedWhileItPlaysStillClosesAndAGoneMobileNetworkIsNotCalled) {
+    std::atomic<int> closed{0};
+    {
+        SimulatedMobileAds mobile(engine, settings);
+        auto ad = mobile.createInterstitial("unit");
+        ad->OnAdClosed += [&] { ++closed; };
+        ad->LoadAd(AdRequest{});
+        seconds(1.25f);
+        ad->Show();
+        ASSERT_TRUE(player().showing());
+        ad.reset();  // the game lets go of the object while its ad is on screen
+        player().end(AdOutcome::Finished);
+        mobile.flushCallbacks();
+        EXPECT_EQ(closed, 1) << "its closing handlers still run";
+
+        auto next = mobile.createInterstitial("unit");
+        next->OnAdClosed += [&] { closed += 10; };
+        next->LoadAd(AdRequest{});
+        seconds(1.25f);
+        next->Show();
+        ASSERT_TRUE(player().showing());
+    }  // the network goes while this one plays
+    EXPECT_TRUE(player().end(AdOutcome::Finished));
+    EXPECT_EQ(closed, 1) << "nothing of the gone network runs";
+}
+
 TEST_F(SimulatedAds, AForcedNotReadyKindStaysSoUntilForcedReady) {
     SimulatedVideoAds video(engine, settings);
     video.force(AdKind::Rewarded, false);
