@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/anim/anim_system.h"
 #include "engine/core/game_object.h"
@@ -108,6 +109,11 @@ int ParticleSystem::mostAlive() const {
     for (const ParticleBurst& b : bursts)
         n += static_cast<double>(std::max({b.minCount, b.maxCount, 0})) * burstFires(b, len) * cycles;
     return n >= cap ? cap : static_cast<int>(std::ceil(n));
+}
+
+float ParticleSystem::playLength() const {
+    if (looping) return std::numeric_limits<float>::infinity();
+    return std::max(0.f, startDelay) + std::max(0.f, duration) + std::max({startLifetimeMin, startLifetimeMax, 0.f});
 }
 
 void ParticleSystem::reserveParticles() {

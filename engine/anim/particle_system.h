@@ -114,6 +114,9 @@ public:
     /// over a particle's longest life plus every burst of as many cycles as a particle outlives
     /// (and one more, for a cycle played again).
     int mostAlive() const;
+    /// Seconds from play() until its last particle is gone: the start delay, one cycle and the
+    /// longest life (infinite when looping).
+    float playLength() const;
     /// Restarts its own random numbers from seed, as if it had drawn seed when it woke (an
     /// effect made in advance takes its seed when it is first used, as a new one would).
     void reseed(uint64_t seed) {

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/anim/particle_system.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/data/templates.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/combat/bullet/as_bullet_hiter.h"
@@ -60,8 +63,40 @@ void AS_Bullet::awake() {
     near_.reserve(kRoom);
     if (!ParticleHit.empty()) {
         Engine& e = gameObject().engine();
-        ReusePool::of(e).reserve(ParticleHit.name, effectsOutAtOnce(e, kHitEffectLife, 4));
+        ReusePool::of(e).reserve(ParticleHit.name,
+                                 effectsOutAtOnce(e, effectHold(e, ParticleHit.name, kHitEffectLife), 4));
     }
+}
+
+float AS_Bullet::effectHold(GameObject& fx, float hold) {
+    float longest = 0;
+    bool other = false;  // something else that shows (a mesh, a light): it keeps the full hold
+    auto look = [&](GameObject& g) {
+        g.forEachComponent<Component>([&](Component* c) {
+            if (auto* ps = dynamic_cast<ParticleSystem*>(c))
+                longest = std::max(longest, ps->playLength());
+            else if (dynamic_cast<MeshRenderer*>(c) || dynamic_cast<LineRenderer*>(c) || dynamic_cast<Light*>(c) ||
+                     dynamic_cast<AudioSource*>(c))
+                other = true;
+        });
+    };
+    look(fx);
+    fx.forEachDescendant(look);
+    // A little over the last particle's life, for the frame it dies in.
+    constexpr float kMargin = 0.1f;
+    return other || longest <= 0 ? hold : std::min(hold, longest + kMargin);
+}
+
+float AS_Bullet::effectHold(Engine& e, std::string_view name, float hold) {
+    ReusePool& pool = ReusePool::of(e);
+    pool.reserve(name, 1);
+    float h = hold;
+    bool seen = false;
+    pool.forEachResting(name, nullptr, [&](GameObject& g) {
+        if (!seen) h = effectHold(g, hold);
+        seen = true;
+    });
+    return h;
 }
 
 size_t AS_Bullet::effectsOutAtOnce(Engine& e, float hold, size_t fallback) {
@@ -265,7 +300,7 @@ bool AS_Bullet::RayShoot(bool first) {
         if (fx) {
             if (h.normal.lengthSq() > 0.f) fx->transform().setRotation(along(h.normal));
             if (ParticleSticky) fx->setParent(&struck, true);
-            pool.release(fx, fxLife);
+            pool.release(fx, effectHold(*fx, fxLife));
         }
         if (flow) {
             e.destroy(flow, flowLife);

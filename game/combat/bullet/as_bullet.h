@@ -102,6 +102,11 @@ public:
     /// shots of the fastest live gun within hold, each of its bullets striking once, and one
     /// more for the frame an effect goes back in; fallback in a scene without a gun.
     static size_t effectsOutAtOnce(Engine& e, float hold, size_t fallback);
+    /// How long a hit effect stays out: hold, or less when it is only particles that are all
+    /// gone sooner (a burst of sparks lasts under a second; it goes back then, so fewer are out).
+    static float effectHold(GameObject& fx, float hold);
+    /// effectHold of template name as the pool builds it (one is made now if none is there).
+    static float effectHold(Engine& e, std::string_view name, float hold);
 
     /// Makes room for a flight's hit tests, so a shot grows none of its lists, and has its
     /// ParticleHit made.

@@ -55,7 +55,9 @@ void AS_BulletHiter::reserveAhead() {
     Engine& e = gameObject().engine();
     ReusePool& pool = ReusePool::of(e);
     if (!ParticleHit.empty())
-        pool.reserve(ParticleHit.name, AS_Bullet::effectsOutAtOnce(e, ParticleLifeTime, kEffectsReady));
+        pool.reserve(ParticleHit.name,
+                     AS_Bullet::effectsOutAtOnce(e, AS_Bullet::effectHold(e, ParticleHit.name, ParticleLifeTime),
+                                                 kEffectsReady));
     if (!Sounds.empty()) {
         const void* key = Sounds.front().get();
         pool.reserve(kSoundHit, AS_Bullet::effectsOutAtOnce(e, kSoundLife, kEffectsReady), key);
@@ -93,7 +95,8 @@ void AS_BulletHiter::playHitSound(Vec3 point) const {
     }
     s->audiosource = Ref<AudioSource>(src);
     // The zone picks the sound: the player keeps no list of its own, so a hit copies nothing.
-    const int i = e.random().range(0, static_cast<int>(Sounds.size()));
+    // The pick is the effects' (it changes nothing of the game's course).
+    const int i = e.effectsRandom().range(0, static_cast<int>(Sounds.size()));
     s->play(Sounds[static_cast<size_t>(i)]);
     pool.release(g, kSoundLife);
 }
@@ -166,7 +169,7 @@ void Hit_Normal::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
 void AS_SoundOnHit::start() {
     if (AudioSource* a = audiosource.get()) a->pitch = std::max(gameObject().engine().timeScale(), 0.5f);
     if (Sounds.empty()) return;
-    const int i = gameObject().engine().random().range(0, static_cast<int>(Sounds.size()));
+    const int i = gameObject().engine().effectsRandom().range(0, static_cast<int>(Sounds.size()));
     play(Sounds[static_cast<size_t>(i)]);
 }
 

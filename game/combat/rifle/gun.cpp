@@ -169,7 +169,7 @@ void Gun::ejectCase() {
     if (!shell) return;
     if (Rigidbody* rb = shell->getComponent<Rigidbody>()) {
         rb->addForce(sp->right() * 2.f, ForceMode::Impulse);
-        rb->setAngularVelocity(e.random().insideUnitSphere() * 20.f);
+        rb->setAngularVelocity(e.effectsRandom().insideUnitSphere() * 20.f);  // looks only
     }
     pool.release(shell, kCaseLife);
 }

@@ -390,8 +390,11 @@ TEST_F(BulletTest, RapidFireTakesEveryHitEffectFromThoseMadeBeforeTheFirstShot) 
     pool.reserve("Shot", 40);  // as the gun does for the shots in the air
     run(0.04f);                // the zone's first run
     const size_t sparks = pool.count("Spark"), puffs = pool.count("Puff");
-    EXPECT_EQ(sparks, 51u) << "one per shot interval of 5 s, and one for the frame it goes back";
-    EXPECT_EQ(puffs, 31u);
+    // A spark's particles are gone 1 s after the hit (a 0.5 s cycle, lives up to 0.4 s, and a
+    // frame's margin), a puff's 2 s after (lives up to 1.4 s): the effect goes back then, not
+    // after the zone's 5 s. One per shot interval of that, and one for the frame it goes back.
+    EXPECT_EQ(sparks, 11u);
+    EXPECT_EQ(puffs, 21u);
     size_t most = 0;
     for (int shot = 0; shot < 70; ++shot) {
         const Vec3 dir = shot % 2 ? Vec3{20, 0, 30} : Vec3{0, 0, 1};
@@ -404,9 +407,34 @@ TEST_F(BulletTest, RapidFireTakesEveryHitEffectFromThoseMadeBeforeTheFirstShot) 
         engine.forEachRoot([&](GameObject& r) { out += r.name() == "Spark" && pool.inUse(&r); });
         most = std::max(most, out);
     }
-    EXPECT_GE(most, 20u) << "the zone's effects pile up over their 5 s";
+    EXPECT_GE(most, 5u) << "the zone's effects pile up over their 1 s (a hit every 0.2 s)";
     EXPECT_EQ(pool.count("Spark"), sparks) << "no hit built an effect";
     EXPECT_EQ(pool.count("Puff"), puffs);
+    run(1.1f);
+    size_t out = 0;
+    engine.forEachRoot([&](GameObject& r) { out += r.name() == "Spark" && pool.inUse(&r); });
+    EXPECT_EQ(out, 0u) << "every spark went back once its particles were gone";
+}
+
+// How long a hit effect stays out: its particles' play when it is only particles, the hold
+// given when anything else shows (a mark, a light) or a system loops.
+TEST_F(BulletTest, AHitEffectGoesBackWhenItsParticlesAreGoneUnlessSomethingElseShows) {
+    TemplateLibrary& lib = TemplateLibrary::of(engine);
+    lib.addSource("Spark", R"({"name": "Spark", "components": {"ParticleSystem": {}, "HitEffect": {"kind": "sparks"}}})");
+    lib.addSource("Delayed", R"({"name": "Delayed", "components": {"ParticleSystem": {
+        "looping": false, "duration": 0.5, "startDelay": 0.3, "startLifetimeMin": 0.2, "startLifetimeMax": 0.6}}})");
+    lib.addSource("Marked", R"({"name": "Marked", "components": {"HitEffect": {"kind": "sparks"}},
+        "children": [{"name": "Mark", "components": {"MeshRenderer": {}}}]})");
+    lib.addSource("Smoke", R"({"name": "Smoke", "components": {"ParticleSystem": {"looping": true}}})");
+    struct Case {
+        const char* name;
+        float hold;
+    };
+    for (const Case& c : {Case{"Spark", 1.0f}, Case{"Delayed", 1.5f}, Case{"Marked", 5.f}, Case{"Smoke", 5.f}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(AS_Bullet::effectHold(engine, c.name, 5.f), c.hold, 1e-4f);
+    }
+    EXPECT_NEAR(AS_Bullet::effectHold(engine, "Spark", 0.5f), 0.5f, 1e-4f) << "never longer than the hold";
 }
 
 // The gun's bullets come from the reuse pool. A bullet handed back and out again flies the
