@@ -12,7 +12,9 @@
 // slabs from operator new); the marksman's closing report (its JSON line) is the bench's, not counted. With --trace (anywhere on the line) every allocation of a measured frame
 // (while the mission is played and after it) is traced: the call stacks are printed at the end,
 // grouped, with how often each was seen and the first frame it was seen in. With --frames FILE
-// each measured frame's cpu ms goes to FILE, one a line.
+// each measured frame's cpu ms goes to FILE, one a line. With --collect A[-B] under
+// `valgrind --tool=callgrind --collect-atstart=no`, only measured frames A to B are profiled
+// (what a slow frame does).
 
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -28,6 +30,11 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include "bench/mission_start.h"
 #include "bench/frame_meter.h"
@@ -145,6 +152,18 @@ int main(int argc, char** argv) {
             argc -= 2;
             break;
         }
+    // --collect A[-B]: callgrind collects during measured frames A to B only.
+    int collectFrom = -1, collectTo = -1;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--collect") {
+            const std::string range = argv[i + 1];
+            collectFrom = std::atoi(range.c_str());
+            const size_t dash = range.find('-');
+            collectTo = dash == std::string::npos ? collectFrom : std::atoi(range.c_str() + dash + 1);
+            for (int j = i; j + 2 < argc; ++j) argv[j] = argv[j + 2];
+            argc -= 2;
+            break;
+        }
     // "bench_mission assault N": an Assault mission.
     const bool assault = argc > 1 && std::string(argv[1]) == "assault";
     if (assault) --argc, ++argv;
@@ -189,9 +208,12 @@ int main(int argc, char** argv) {
         if (trace) AllocTrace::frame = i >= warmup ? i - warmup : -1;
         const bool wasDone = ap.done();
         const long long a0 = gAllocations.load();
+        const bool collect = i - warmup >= collectFrom && i - warmup <= collectTo && collectFrom >= 0;
+        if (collect) CALLGRIND_TOGGLE_COLLECT;
         const double t0 = cpuMs();
         engine.frame(dt);
         const double t1 = cpuMs();
+        if (collect) CALLGRIND_TOGGLE_COLLECT;
         long long a1 = gAllocations.load();
         if (!wasDone && ap.done()) {
             // The report of the mission's end: made again here, its allocations are counted and
