@@ -394,14 +394,21 @@ void Autoplay::act(Engine& e) {
     haveTargetPos_ = true;
 
     // The rifle's real bullet speed and the scene's wind, as a marksman reads his rifle and the
-    // wind flags: from a bullet in flight when there is one, and from the scene's wind.
-    // (Walked in place rather than through findObjectsOfType: this runs every frame.)
-    auto readBullets = [&](auto& self, const GameObject& g) -> void {
-        if (!g.activeInHierarchy()) return;
-        g.forEachComponent<AS_Bullet>([&](AS_Bullet* b) { cfg_.bulletSpeed = b->MuzzleVelocity; });
-        for (int i = 0; i < g.childCount(); ++i) self(self, *g.child(i));
-    };
-    e.forEachRoot([&](GameObject& r) { readBullets(readBullets, r); });
+    // wind flags: from a bullet of the rifle in the scene (the scene is walked only when the one
+    // read before is gone: every rifle bullet of a mission is of the rifle's one kind), and from
+    // the scene's wind.
+    auto* known = static_cast<AS_Bullet*>(bullet_.get());
+    if (!known || !known->gameObject().activeInHierarchy()) {
+        known = nullptr;
+        auto findBullet = [&](auto& self, const GameObject& g) -> void {
+            if (known || !g.activeInHierarchy()) return;
+            g.forEachComponent<AS_Bullet>([&](AS_Bullet* b) { known = known ? known : b; });
+            for (int i = 0; i < g.childCount() && !known; ++i) self(self, *g.child(i));
+        };
+        e.forEachRoot([&](GameObject& r) { findBullet(findBullet, r); });
+        bullet_ = Ref<Component>(known);
+    }
+    if (known) cfg_.bulletSpeed = known->MuzzleVelocity;
     if (AS_Environment* env = AS_SniperKit::of(e).Environment.get()) cfg_.wind = env->WindSpeed;
     Vec3 g{};
     if (cfg_.bulletDrop)

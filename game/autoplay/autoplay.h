@@ -109,6 +109,7 @@ private:
     bool haveWant_ = false;
     Vec2 bias_{};             // degrees leaned into a steady tracking lag
     std::vector<std::pair<Ref<GameObject>, float>> hp_;  // last seen health per enemy
+    Ref<Component> bullet_;   // a rifle bullet of the scene, read for the bullet speed
 };
 
 }  // namespace mk
