@@ -69,6 +69,7 @@ GameObject* ReusePool::take(std::string_view name, Vec3 position, const Quat& ro
         g->transform().setPosition(position);
         g->transform().setRotation(rotation);
         e.busy = true;
+        ++busy_;
         e.retireAt = kNever;
         if (e.seedOnTake) {
             e.seedOnTake = false;
@@ -93,6 +94,7 @@ GameObject* ReusePool::take(std::string_view name, Vec3 position, const Quat& ro
     if (!g) return nullptr;
     ++built_;
     entries_.push_back({Ref<GameObject>(g), std::string(name), key, kNever, true, false, nextSpot()});
+    ++busy_;
     return g;
 }
 
@@ -153,17 +155,29 @@ void ReusePool::release(GameObject* obj, float delay) {
 }
 
 void ReusePool::endFrame(Engine& engine) {
+    // A mission's pool holds thousands of parked instances (every launcher's rounds and cases):
+    // a frame in which none is handed out and nothing died reads none of them.
     const double now = engine.time().time;
-    for (Entry& e : entries_) {
-        if (!e.busy || e.retireAt > now) continue;
-        if (GameObject* g = e.obj.get()) {
-            park(*g, e.parking);
-            e.obj = Ref<GameObject>(g);  // parking may have ended the Refs to it (Reusable::rest)
+    if (busy_ > 0)
+        for (Entry& e : entries_) {
+            if (!e.busy || e.retireAt > now) continue;
+            if (GameObject* g = e.obj.get()) {
+                park(*g, e.parking);
+                e.obj = Ref<GameObject>(g);  // parking may have ended the Refs to it (Reusable::rest)
+            }
+            e.busy = false;
+            --busy_;
         }
-        e.busy = false;
-    }
+    // An instance leaves by its death (the frame's destroyed objects are gone by now) or by the
+    // end of its Refs, which only parking does and mends above.
+    if (Object::deathCount() == deathsSeen_) return;
+    deathsSeen_ = Object::deathCount();
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const Entry& e) { return !e.obj || e.obj->destroyQueued(); }),
+                                  [this](const Entry& e) {
+                                      const bool gone = !e.obj || e.obj->destroyQueued();
+                                      if (gone && e.busy) --busy_;
+                                      return gone;
+                                  }),
                    entries_.end());
 }
 
@@ -189,6 +203,9 @@ void ReusePool::park(GameObject& g, Vec3 spot) {
     g.forEachDescendant(still);
 }
 
-void ReusePool::sceneChanged(Engine&) { entries_.clear(); }
+void ReusePool::sceneChanged(Engine&) {
+    entries_.clear();
+    busy_ = 0;
+}
 
 }  // namespace mk

@@ -136,6 +136,8 @@ private:
 
     Engine* engine_ = nullptr;
     std::vector<Entry> entries_;
+    size_t busy_ = 0;            // entries handed out
+    uint64_t deathsSeen_ = 0;    // Object::deathCount() when entries_ last dropped the dead
     size_t built_ = 0;
     int spots_ = 0;
     int reserving_ = 0;
