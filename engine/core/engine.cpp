@@ -309,11 +309,13 @@ static GameObject* findNameIn(GameObject& g, std::string_view name) {
 }
 
 GameObject* Engine::findWithTag(std::string_view tag) const {
-    GameObject* found = nullptr;
-    forEachRoot([&](GameObject& r) {
-        if (!found) found = findTagIn(r, tag);
-    });
-    return found;
+    // As forEachRoot, but done at the first find: a mission's pool parks thousands of instances
+    // as roots after the scene's own, and a lookup every frame (the enemies' group) reads none.
+    for (auto* sc : {&const_cast<Engine*>(this)->activeScene(), persistent_.get()})
+        for (auto& r : sc->roots())
+            if (!r->destroyQueued())
+                if (GameObject* found = findTagIn(*r, tag)) return found;
+    return nullptr;
 }
 
 std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
