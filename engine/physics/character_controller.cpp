@@ -298,6 +298,7 @@ void CharacterController::place(Vec3 capsuleCentreWorld) {
         syncedRot_ = t.rotation();
         if (changed) changedAt_ = world_->nextChange();
         world_->bullet().updateSingleAabb(o);
+        world_->boxMade(*o);
     }
 }
 

@@ -18,7 +18,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     bt::keepSpare();  // Bullet's memory comes from our free lists (see bullet_memory.h)
     world_ = &impl_->world;
     impl_->filter.w = this;
-    impl_->broadphase.w = this;
+    impl_->broadphase.removals = &neighbourRules_;
     world_->getPairCache()->setOverlapFilterCallback(&impl_->filter);
     // Static shapes only move when we move them (and then we refresh their boxes ourselves).
     world_->setForceUpdateAllAabbs(false);
@@ -538,6 +538,8 @@ void PhysicsWorld::refreshBounds(btCollisionObject& o) {
     const btVector3 room(kBoundsRoom, kBoundsRoom, kBoundsRoom);
     world_->getBroadphase()->setAabb(proxy, lo - room, hi + room, &impl_->dispatcher);
 }
+
+void PhysicsWorld::boxMade(btCollisionObject& o) { impl_->world.noteMade(o); }
 
 void PhysicsWorld::syncBodies() {
     for (Rigidbody* b : bodies_) {

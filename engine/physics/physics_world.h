@@ -137,6 +137,9 @@ public:
     /// swaying or walking shape (a hit zone on a bone) seldom moves in its trees. Queries,
     /// sweeps, pairs and contacts still test the shape where it is.
     void refreshBounds(btCollisionObject& o);
+    /// A capsule's broadphase box was just made from its object as it is now (Bullet's
+    /// updateSingleAabb): the step's own box update passes over it until the object changes.
+    void boxMade(btCollisionObject& o);
     btDiscreteDynamicsWorld& bullet() { return *world_; }
     /// Collider behind a Bullet object and part index (compound child, triangle), or nullptr.
     static Collider* colliderOf(const btCollisionObject* o, int part);

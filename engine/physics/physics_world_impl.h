@@ -10,6 +10,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/bullet_world.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -122,21 +123,11 @@ struct PhysicsWorld::Impl {
         bool trigger = false;
     };
 
-    /// Bullet's broadphase, telling the world each time a box leaves it: a resting capsule's
-    /// remembered neighbours then may be gone.
-    struct Broadphase : btDbvtBroadphase {
-        PhysicsWorld* w = nullptr;
-        void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
-            ++w->neighbourRules_;
-            btDbvtBroadphase::destroyProxy(proxy, dispatcher);
-        }
-    };
-
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    World world{&dispatcher, broadphase, &solver, &config};
     Filter filter;
     std::set<PairKey> ignored;
     using PairMap = std::unordered_map<PairKey, PairState, PairHash>;
