@@ -14,6 +14,7 @@
 #include "engine/data/components.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_platform.h"
+#include "engine/render/program_cache.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -76,6 +77,7 @@ bool startPlatform(Engine& engine, const Options& o) {
         w.width = o.width;
         w.height = o.height;
         w.fullscreen = o.fullscreen;
+        w.onDisplay = [] { startupTrace("display"); };
         std::string error;
         std::unique_ptr<SdlPlatform> sdl = SdlPlatform::create(w, error);
         if (!sdl) {
@@ -85,9 +87,11 @@ bool startPlatform(Engine& engine, const Options& o) {
         platform = static_cast<Platform*>(engine.addSystem(std::move(sdl)));
     }
     startupTrace("window");
-    // The sound device opens on a thread of its own while the renderer compiles (OpenAL takes
-    // milliseconds to find one). A headless run has no sound card to talk to: the silent
-    // backend keeps the same state.
+    // The sound device opens on a thread of its own while the renderer starts (OpenAL takes
+    // milliseconds to find one). Not sooner: beside the window's making it slows that more (both
+    // load libraries), and a start with no display prints its one line and no sound library
+    // complaints. A headless run has no sound card to talk to: the silent backend keeps the
+    // same state.
     std::future<std::unique_ptr<AudioBackend>> sound;
     if (!platform->headless() && !AudioSystem::forceSilent()) sound = std::async(std::launch::async, makeOpenAlBackend);
     Renderer& renderer = Renderer::install(engine, *platform);
@@ -181,6 +185,9 @@ int start(Engine& engine, Options& o, const std::filesystem::path& assetCacheDir
         game::registerAll();
     });
     game::setAssetCacheDir(assetCacheDir);
+    // Linked shader programs are kept beside the made assets: the splash's first frame then
+    // loads its 2D program instead of building it.
+    setProgramCacheDir(assetCacheDir.empty() ? assetCacheDir : assetCacheDir / "programs");
     if (!startPlatform(engine, o)) return kExitCannotStart;
     const bool interactive = interactiveRun(o);
     openPreferences(engine, o);

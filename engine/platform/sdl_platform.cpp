@@ -65,6 +65,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const WindowOptions& o, std::st
         error = noDisplayMessage(nullptr);
         return nullptr;
     }
+    if (o.onDisplay) o.onDisplay();
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
     setGameGLAttributes();
     Uint32 flags = kGameWindowFlags;

@@ -9,6 +9,7 @@
 /// size; losing focus releases every key and button. Closing the window asks the engine to quit.
 
 #include <memory>
+#include <functional>
 #include <string>
 
 #include "engine/platform/platform.h"
@@ -23,6 +24,10 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false;  ///< no visible window (offscreen tests still get a GL context)
+    /// Called once the display is reached, before the window and its context are made (a
+    /// software GL driver takes most of a tenth of a second for them): the app's start-up trace
+    /// marks the moment. Not called when there is no display.
+    std::function<void()> onDisplay;
 };
 
 class SdlPlatform : public Platform {

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/mesh.h"
+#include "engine/render/program_cache.h"
 #include "engine/render/shader_sources.h"
 
 namespace mk {
@@ -48,10 +49,15 @@ bool loadSource(const char* file, std::string& out, std::string& error) {
     return true;
 }
 
-bool compile(GLenum type, const char* file, GLuint& out, std::string& error, const char* defines = "") {
+// The text the driver gets for file: its version line for desktop GL, then defines.
+bool sourceText(const char* file, const char* defines, std::string& text, std::string& error) {
     std::string src;
     if (!loadSource(file, src, error)) return false;
-    std::string text = desktopSource(src.c_str(), defines);
+    text = desktopSource(src.c_str(), defines);
+    return true;
+}
+
+bool compile(GLenum type, const char* file, const std::string& text, GLuint& out, std::string& error) {
     const char* p = text.c_str();
     out = glCreateShader(type);
     glShaderSource(out, 1, &p, nullptr);
@@ -71,14 +77,21 @@ bool compile(GLenum type, const char* file, GLuint& out, std::string& error, con
     return true;
 }
 
-// fragDefines: the fragment shader's variant (see GlDevice::mesh).
+// fragDefines: the fragment shader's variant (see GlDevice::mesh). The linked program is taken
+// from the program cache when it holds this very text for this driver, and kept there when not.
 bool link(GlProgram& prog, const char* vert, const char* frag, std::string& error, const char* fragDefines = "") {
+    std::string vertText, fragText;
+    if (!sourceText(vert, "", vertText, error) || !sourceText(frag, fragDefines, fragText, error)) return false;
+    const std::filesystem::path kept = gl::programCacheFile(vertText, fragText);
+    prog.id = glCreateProgram();
+    if (!kept.empty() && gl::loadProgramBinary(kept, prog.id)) return true;
     GLuint vs = 0, fs = 0;
-    bool ok = compile(GL_VERTEX_SHADER, vert, vs, error) && compile(GL_FRAGMENT_SHADER, frag, fs, error, fragDefines);
+    bool ok = compile(GL_VERTEX_SHADER, vert, vertText, vs, error) &&
+              compile(GL_FRAGMENT_SHADER, frag, fragText, fs, error);
     if (ok) {
-        prog.id = glCreateProgram();
         glAttachShader(prog.id, vs);
         glAttachShader(prog.id, fs);
+        if (!kept.empty()) glProgramParameteri(prog.id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
         glLinkProgram(prog.id);
         GLint linked = 0;
         glGetProgramiv(prog.id, GL_LINK_STATUS, &linked);
@@ -93,6 +106,7 @@ bool link(GlProgram& prog, const char* vert, const char* frag, std::string& erro
     }
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
+    if (ok && !kept.empty()) gl::storeProgramBinary(kept, prog.id);
     return ok;
 }
 
