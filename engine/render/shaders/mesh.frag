@@ -43,11 +43,20 @@ float sunShadow(float ndl) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Steeper surfaces need more bias against acne.
     float bias = uShadowBias * (1.0 + 2.0 * (1.0 - ndl));
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * texel, p.z - bias));
+    // Nine filtered taps a texel apart, summed in four. Three taps at u-1, u, u+1 (u in texels)
+    // weigh the four texels from floor(u) - 1 on by (1 - f, 1, 1, f) along each axis; one
+    // filtered tap between the first two texels, weighing 2 - f, and one between the last two,
+    // weighing 1 + f, give the same weights. Filtering is most of a software renderer's work
+    // here, so this is about half the cost for the same shadow.
+    vec2 size = vec2(textureSize(uShadowMap, 0));
+    vec2 u = p.xy * size - 0.5;
+    vec2 c = floor(u);
+    vec2 f = u - c;
+    vec2 w0 = 2.0 - f, w1 = 1.0 + f;
+    vec2 t0 = (c - 0.5 + 1.0 / w0) / size, t1 = (c + 1.5 + f / w1) / size;
+    float z = p.z - bias;
+    float lit = w0.y * (w0.x * texture(uShadowMap, vec3(t0.x, t0.y, z)) + w1.x * texture(uShadowMap, vec3(t1.x, t0.y, z))) +
+                w1.y * (w0.x * texture(uShadowMap, vec3(t0.x, t1.y, z)) + w1.x * texture(uShadowMap, vec3(t1.x, t1.y, z)));
     lit /= 9.0;
     return mix(1.0, lit, uShadowStrength);
 #endif
