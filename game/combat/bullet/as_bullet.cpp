@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "engine/anim/particle_system.h"
 #include "engine/audio/audio_source.h"
@@ -99,10 +101,45 @@ float AS_Bullet::effectHold(Engine& e, std::string_view name, float hold) {
     return h;
 }
 
+namespace {
+
+// The guns on active objects, as effectsOutAtOnce found them last, per engine. Every hit zone
+// asks when it starts, and a level of a thousand soldiers starts ten thousand zones in one frame:
+// a walk of the whole scene for each made starting it quadratic (over a minute). They are looked
+// for again once a gun was made, destroyed, equipped or stowed, an object destroyed, the scene
+// changed or a frame passed; within a frame, only a gun whose parent was activated after the
+// first question would be missed until the next.
+struct GunsInScene : EngineSystem {
+    uint64_t census = 0, deaths = 0;
+    const Scene* scene = nullptr;
+    int64_t frame = -1;
+    std::vector<Ref<Gun>> guns;
+
+    const std::vector<Ref<Gun>>& of(Engine& e) {
+        const uint64_t c = Gun::censusChanges(), d = Object::deathCount();
+        const Scene* s = &e.scenes().activeScene();
+        const int64_t f = e.time().frameCount;
+        if (c != census || d != deaths || s != scene || f != frame) {
+            census = c;
+            deaths = d;
+            scene = s;
+            frame = f;
+            guns.clear();
+            for (Gun* g : e.findObjectsOfType<Gun>()) guns.emplace_back(g);
+        }
+        return guns;
+    }
+};
+
+}  // namespace
+
 size_t AS_Bullet::effectsOutAtOnce(Engine& e, float hold, size_t fallback) {
     double most = 0;
-    for (const Gun* g : e.findObjectsOfType<Gun>()) {
-        if (!g->Active) continue;
+    GunsInScene* found = e.systemOr<GunsInScene>([] { return std::make_unique<GunsInScene>(); });
+    for (const Ref<Gun>& ref : found->of(e)) {
+        const Gun* g = ref.get();
+        // A gun stowed or taken off since no longer counts.
+        if (!g || !g->gameObject().activeInHierarchy() || !g->Active) continue;
         const double shots = std::ceil(std::max(hold, 0.f) / g->shotInterval()) + 1.0;
         most = std::max(most, shots * std::max(g->BulletNum, 1));
     }

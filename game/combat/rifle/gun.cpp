@@ -69,6 +69,7 @@ void Gun::start() {
 void Gun::SetActive(bool active) {
     Active = active;
     gameObject().setActive(active);
+    Census::moved();
     Zooming = false;
     IndexZoom = 0;
     transform().setLocalPosition(positionTemp + Vec3{0, -1, 0});

@@ -11,6 +11,7 @@
 /// state.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -94,8 +95,20 @@ public:
 
     /// The bullets of the last shot (tests, the console).
     const std::vector<Ref<GameObject>>& lastBullets() const { return lastBullets_; }
+    /// Moves whenever a gun is made, destroyed, equipped or stowed (in any engine): a list of the
+    /// equipped guns kept elsewhere is out of date once this changed.
+    static uint64_t censusChanges() { return Census::changes.load(std::memory_order_relaxed); }
 
 private:
+    struct Census {
+        Census() { moved(); }
+        Census(const Census&) : Census() {}
+        Census& operator=(const Census&) { return *this; }
+        ~Census() { moved(); }
+        static void moved() { changes.fetch_add(1, std::memory_order_relaxed); }
+        static inline std::atomic<uint64_t> changes{0};
+    } census_;
+
     void cycle(Animation& anim);
     void ejectCase();
     void playSound(const std::shared_ptr<AudioClip>& clip);
