@@ -40,8 +40,8 @@ mk_ensure_deps() {
 MK_CC=${MK_CC:-clang}
 MK_CXX=${MK_CXX:-clang++}
 
-# mk_build DIR [cmake options...]: configure once, then build incrementally.
-mk_build() {
+# mk_configure DIR [cmake options...]: configures DIR (Release, clang, Ninja) unless it already is.
+mk_configure() {
   local dir=$1; shift
   if [ -f "$dir/CMakeCache.txt" ] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=.*$MK_CXX\$" "$dir/CMakeCache.txt"; then
     echo "==> $dir was configured with another compiler: configuring it again"
@@ -54,6 +54,12 @@ mk_build() {
       -DCMAKE_CXX_COMPILER="$MK_CXX" "$@" >"$dir.configure.log" 2>&1 || {
       cat "$dir.configure.log" >&2; return 1; }
   fi
+}
+
+# mk_build DIR [cmake options...]: configure once, then build incrementally.
+mk_build() {
+  local dir=$1
+  mk_configure "$@" || return 1
   echo "==> building $dir"
   cmake --build "$dir" -- -j"${MK_JOBS:-$(nproc)}"
 }
