@@ -22,6 +22,10 @@ std::vector<Camera*> Camera::allCameras() {
     return RenderWorld::of(*e).cameras();
 }
 
+void Camera::awake() { RenderWorld::of(gameObject().engine()).woke(*this); }
+
+void Camera::onDestroy() { RenderWorld::of(gameObject().engine()).gone(*this); }
+
 void Camera::onEnable() {
     if (!serial_) serial_ = RenderWorld::of(gameObject().engine()).nextCameraSerial();
     RenderWorld::of(gameObject().engine()).add(*this);

@@ -67,8 +67,10 @@ public:
     Vec3 screenToWorldPoint(Vec3 screen) const;
     Vec3 worldToViewportPoint(Vec3 world) const;
 
+    void awake() override;
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
     std::string_view typeName() const override { return "Camera"; }
 
     /// Creation order stamp used to keep equal depths stable (set when first enabled).

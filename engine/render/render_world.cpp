@@ -29,6 +29,7 @@ RenderWorld& RenderWorld::of(Engine& engine) { return Renderer::of(engine).world
 
 void RenderWorld::add(Camera& c) { cameras_.push_back(&c); }
 void RenderWorld::remove(Camera& c) { eraseOne(cameras_, &c); }
+void RenderWorld::gone(Camera& c) { std::erase(everyCamera_, &c); }
 
 const std::vector<Camera*>& RenderWorld::cameras() {
     // Depth may change at any time; sorting the handful of cameras on each call is cheap. The

@@ -33,6 +33,11 @@ public:
 
     /// Cameras in draw order (ascending depth, then the order they were first enabled).
     const std::vector<Camera*>& cameras();
+    /// Every camera that woke and is not destroyed, switched on or off, active or not (a
+    /// camera that takes the screen over switches the others off without walking the scene).
+    const std::vector<Camera*>& everyCamera() const { return everyCamera_; }
+    void woke(Camera& c) { everyCamera_.push_back(&c); }
+    void gone(Camera& c);
     const std::vector<MeshRenderer*>& meshRenderers() const { return renderers_; }
     /// Mesh renderers in batching order (the renderer reorders it when keys change).
     std::vector<MeshRenderer*>& meshRenderersForSorting() { return renderers_; }
@@ -50,6 +55,7 @@ public:
 
 private:
     std::vector<Camera*> cameras_;
+    std::vector<Camera*> everyCamera_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<Light*> lights_;
     std::vector<LineRenderer*> lines_;

@@ -12,6 +12,7 @@
 #include "engine/platform/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/render_world.h"
 #include "engine/ui/canvas_group.h"
 #include "game/combat/camera/action_preset.h"
 #include "game/combat/damage/damage_manager.h"
@@ -38,15 +39,6 @@ struct UnscaledStep : EngineSystem {
 constexpr float kMinFixedStep = 1.0e-4f;
 
 float now(const Component& c) { return static_cast<float>(c.gameObject().engine().time().unscaledTime); }
-
-// Each live camera under g (active objects only, as findObjectsOfType lists them), without
-// building a list: the screen is taken over on the frame of a shot.
-template <class F>
-void forEachLiveCamera(GameObject& g, F& f) {
-    if (!g.activeInHierarchy()) return;
-    g.forEachComponent<Camera>(f);
-    for (int i = 0; i < g.childCount(); ++i) forEachLiveCamera(*g.child(i), f);
-}
 
 // Room for the scene's cameras and the wall test's hits, made at the first run.
 constexpr size_t kCameraRoom = 8;
@@ -395,7 +387,11 @@ void AS_ActionCamera::takeOver() {
         c->setEnabled(false);
         if (l) l->setEnabled(false);
     };
-    gameObject().engine().forEachRoot([&](GameObject& r) { forEachLiveCamera(r, save); });
+    // Each camera on an active object, on or off (as findObjectsOfType lists them), from the
+    // render world's list rather than a walk of the scene: the screen is taken over on the frame
+    // of a shot.
+    for (Camera* c : RenderWorld::of(gameObject().engine()).everyCamera())
+        if (c->gameObject().activeInHierarchy()) save(c);
     cameraTemp = true;
     hideHud();
 }
