@@ -106,6 +106,7 @@ private:
     size_t slot_ = 0;  // index in the world's list of colliders (of parked ones while parked)
     bool parked_ = false;
     uint64_t changedAt_ = 0;  // the world's change clock when the shape was placed or last moved
+    uint32_t ignoring_ = 0;   // entries of the world's ignore list that name this collider
 };
 
 }  // namespace mk

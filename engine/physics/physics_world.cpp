@@ -128,11 +128,17 @@ bool PhysicsWorld::pairAllowed(const Collider& a, const Collider& b) const {
     if ((ra && !ra->detectCollisions()) || (rb && !rb->detectCollisions())) return false;
     if (impl_->ignored.empty()) return true;
     // A body meets another as a whole: it is kept apart if any of its colliders is ignored.
-    // (Walked in place: this runs for every pair the broadphase finds, every step.)
+    // (Walked in place: this runs for every pair the broadphase finds, every step, and for
+    // every shape a capsule's sweeps meet. The list holds every pooled round's entries, so a
+    // pair only looks in it when both sides are named there.)
+    auto ignoredPair = [&](const Collider* x, const Collider* y) {
+        return x->ignoring_ && y->ignoring_ && impl_->ignored.count(makeKey(x, y)) > 0;
+    };
     auto ignoredWithB = [&](const Collider* x) {
-        if (!rb) return impl_->ignored.count(makeKey(x, &b)) > 0;
+        if (!x->ignoring_) return false;
+        if (!rb) return ignoredPair(x, &b);
         for (const Collider* y : rb->colliders())
-            if (impl_->ignored.count(makeKey(x, y))) return true;
+            if (ignoredPair(x, y)) return true;
         return false;
     };
     if (!ra) return !ignoredWithB(&a);
@@ -145,6 +151,13 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     if (&a == &b) return;
     PairKey k = makeKey(&a, &b);
     if (ignore ? !impl_->ignored.insert(k).second : impl_->ignored.erase(k) == 0) return;
+    if (ignore) {
+        ++a.ignoring_;
+        ++b.ignoring_;
+    } else {
+        --a.ignoring_;
+        --b.ignoring_;
+    }
     ++neighbourRules_;
     // Bullet keeps pairs it already found: drop them (ignore) or re-insert so the broadphase
     // looks again (meet again).
@@ -289,8 +302,15 @@ void PhysicsWorld::removeCollider(Collider& c) {
 
 void PhysicsWorld::forgetCollider(Collider& c) {
     removeCollider(c);
-    for (auto it = impl_->ignored.begin(); it != impl_->ignored.end();)
-        it = (it->first == &c || it->second == &c) ? impl_->ignored.erase(it) : std::next(it);
+    for (auto it = impl_->ignored.begin(); c.ignoring_ && it != impl_->ignored.end();) {
+        if (it->first != &c && it->second != &c) {
+            ++it;
+            continue;
+        }
+        --const_cast<Collider*>(it->first)->ignoring_;  // the other side lives: its own
+        --const_cast<Collider*>(it->second)->ignoring_;  // leaving would have taken the entry
+        it = impl_->ignored.erase(it);
+    }
     c.world_ = nullptr;
 }
 

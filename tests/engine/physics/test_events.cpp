@@ -79,10 +79,18 @@ TEST_F(EventTest, IgnoredPairsAndLayersPassThrough) {
     Physics::ignoreCollision(*ghost->gameObject().getComponent<Collider>(),
                              *floor->getComponent<Collider>());
     Physics::ignoreLayerCollision(0, 8);
+    // The ghost is named twice in the ignore list; the crate's entry goes with the crate.
+    Physics::ignoreCollision(*ghost->gameObject().getComponent<Collider>(),
+                             *crate->gameObject().getComponent<Collider>());
     simulate(1.f);
     EXPECT_LT(ghost->position().y, -1.f);
     EXPECT_LT(other->position().y, -1.f);
     EXPECT_NEAR(crate->position().y, 0.5f, 0.05f);
+    engine.destroy(&crate->gameObject());
+    ghost->transform().setPosition({0, 2, 0});
+    ghost->setVelocity({});
+    simulate(1.f);
+    EXPECT_LT(ghost->position().y, -1.f) << "still ignores the floor";
     // Meeting again: the ghost, put back above the floor, lands.
     Physics::ignoreCollision(*ghost->gameObject().getComponent<Collider>(),
                              *floor->getComponent<Collider>(), false);
