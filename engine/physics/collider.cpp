@@ -11,8 +11,9 @@ Collider::Collider() = default;
 Collider::Collider(const Collider& o) : Component(o), isTrigger_(o.isTrigger_) {}
 
 Collider::~Collider() {
-    // Normally onDisable took the shape out already; this covers a component that never woke.
-    if (world_) world_->removeCollider(*this);
+    // Normally onDisable took the shape out and onDestroy the ignore entries already; this
+    // covers a component that never woke or went without onDestroy, so no entry outlives it.
+    if (world_) world_->forgetCollider(*this);
 }
 
 void Collider::setIsTrigger(bool on) {

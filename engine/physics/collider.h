@@ -27,7 +27,8 @@ namespace mk {
 class PhysicsWorld;
 class Rigidbody;
 
-class Collider : public Component, public TransformWatcher {
+// Aligned to a cache line: a crowd's hit zones are synced every frame (see the fields).
+class alignas(64) Collider : public Component, public TransformWatcher {
 public:
     Collider();
     /// Copies settings only; the copy builds its own shape when it joins a world.
@@ -89,23 +90,26 @@ private:
     /// does, for all of them): a move queues them for the next sync.
     void transformMoved(Transform&) override;
 
-    // What a move of the transform touches comes first, next to the watcher's table pointer.
-    // All but the trigger setting is runtime state, never copied.
+    // What a move of the transform and the world's sync touch come first, next to the
+    // watcher's table pointer: on a collider starting a cache line (see the class), the move
+    // reads one line and the sync two. All but the trigger setting is runtime state, never
+    // copied.
     PhysicsWorld* world_ = nullptr;
     bool moved_ = false;  // in the world's list of colliders to sync
     bool isTrigger_ = false;
+    bool parked_ = false;
+    Vec3 syncedPos_{};
+    Quat syncedRot_{};
+    std::unique_ptr<btCollisionObject> object_;
     Collider* nextWatching_ = nullptr;  // another own-object collider on the same transform
+    uint64_t changedAt_ = 0;  // the world's change clock when the shape was placed or last moved
+    Transform* ownTransform_ = nullptr;  // its object's, while it has its own Bullet object
     // The top of the collider's object tree as of GameObject::parentChanges() == rootAt_.
     mutable const GameObject* root_ = nullptr;
     mutable uint64_t rootAt_ = ~uint64_t{0};
     std::unique_ptr<btCollisionShape> shape_;
-    std::unique_ptr<btCollisionObject> object_;
     Rigidbody* body_ = nullptr;
-    Vec3 syncedPos_{};
-    Quat syncedRot_{};
     size_t slot_ = 0;  // index in the world's list of colliders (of parked ones while parked)
-    bool parked_ = false;
-    uint64_t changedAt_ = 0;  // the world's change clock when the shape was placed or last moved
     uint32_t ignoring_ = 0;   // entries of the world's ignore list that name this collider
 };
 

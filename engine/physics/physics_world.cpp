@@ -249,6 +249,7 @@ void PhysicsWorld::placeStatic(Collider& c) {
     auto obj = std::make_unique<btCollisionObject>();
     obj->setCollisionShape(c.shape_.get());
     Transform& t = c.transform();
+    c.ownTransform_ = &t;
     if (!buildParked_) watch(c);  // before the reads below, so the next change is heard
     c.syncedPos_ = t.position();
     c.syncedRot_ = t.rotation();
@@ -302,13 +303,14 @@ void PhysicsWorld::removeCollider(Collider& c) {
 
 void PhysicsWorld::forgetCollider(Collider& c) {
     removeCollider(c);
+    // (The other side's count stays: it may be gone already, and a count too high only costs
+    // it a look in the list.)
     for (auto it = impl_->ignored.begin(); c.ignoring_ && it != impl_->ignored.end();) {
         if (it->first != &c && it->second != &c) {
             ++it;
             continue;
         }
-        --const_cast<Collider*>(it->first)->ignoring_;  // the other side lives: its own
-        --const_cast<Collider*>(it->second)->ignoring_;  // leaving would have taken the entry
+        --c.ignoring_;
         it = impl_->ignored.erase(it);
     }
     c.world_ = nullptr;
@@ -520,7 +522,7 @@ void PhysicsWorld::syncColliders() {
     // makes the next change heard again.
     for (Collider* c : moved_) {
         c->moved_ = false;
-        const Transform& t = c->transform();
+        const Transform& t = *c->ownTransform_;
         Vec3 p = t.position();
         Quat q = t.rotation();
         if (p == c->syncedPos_ && q == c->syncedRot_) continue;
