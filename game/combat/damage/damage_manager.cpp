@@ -48,7 +48,7 @@ void DamageManager::countKill() {
 }
 
 void DamageManager::reportScore(Engine& engine, int32_t points, float distance) {
-    if (ScoreManager* s = engine.findObjectOfType<ScoreManager>()) s->AddScore(points, distance);
+    if (ScoreManager* s = ScoreManager::of(engine)) s->AddScore(points, distance);
 }
 
 void DamageManager::ApplyDamage(int32_t damage, Vec3 /*velosity*/, float distance, int32_t suffix) {

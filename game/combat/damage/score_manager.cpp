@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/ui/canvas.h"
@@ -17,6 +18,22 @@ int32_t ScoreManager::distanceMultiplier(float distance) {
     if (distance <= 1500.f) return 5;
     return 10;
 }
+
+namespace {
+// The live counters of this thread's engines (an engine runs on one thread), in the order they
+// were switched on.
+thread_local std::vector<ScoreManager*> t_live;
+}  // namespace
+
+ScoreManager* ScoreManager::of(Engine& engine) {
+    for (ScoreManager* s : t_live)
+        if (&s->gameObject().engine() == &engine) return s;
+    return nullptr;
+}
+
+void ScoreManager::onEnable() { t_live.push_back(this); }
+
+void ScoreManager::onDisable() { std::erase(t_live, this); }
 
 void ScoreManager::AddScore(int32_t score, float distance) {
     // Distances come from world positions; a broken one must not turn into an undefined cast.

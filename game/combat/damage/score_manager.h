@@ -43,6 +43,12 @@ public:
     /// Pays (distance × 0.1 truncated + 1) × score × multiplier and shows the pop-up.
     void AddScore(int32_t score, float distance);
 
+    /// The live score counter of the engine (the first switched on of those live), or nullptr:
+    /// a kill finds it without walking the scene.
+    static ScoreManager* of(Engine& engine);
+
+    void onEnable() override;
+    void onDisable() override;
     /// Hides the pop-up 3 s after it was shown.
     void update() override;
     void onGUI() override;
