@@ -16,12 +16,6 @@ struct Sum {
 // blender, so a frame of a thousand skeletons works in one small, always cached array.
 thread_local std::vector<Sum> tSums;
 
-// Asks for a whole transform by its address alone (it may have been destroyed since).
-void prefetchAt(const Transform* t) {
-    for (size_t at = 0; at < sizeof(Transform); at += 64)
-        __builtin_prefetch(reinterpret_cast<const char*>(t) + at, 1);
-}
-
 }  // namespace
 
 PoseBlender::PoseBlender(const PoseBlender& o)
@@ -293,10 +287,10 @@ void PoseBlender::warm(int stage) const {
         // destroyed since costs nothing.
         if (!passed_.empty()) {
             for (const Transform* t : passed_)
-                if (t) prefetchAt(t);
+                if (t) Transform::prefetchForWalk(t);
         } else {
             for (const Transform* t : bones_)
-                if (t) prefetchAt(t);
+                if (t) Transform::prefetchForWalk(t);
         }
     }
 }

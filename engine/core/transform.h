@@ -109,6 +109,12 @@ public:
         for (size_t at = 0; at < sizeof(Transform); at += 64)
             __builtin_prefetch(reinterpret_cast<const char*>(this) + at, 1);
     }
+    /// Asks for what refreshBelow reads and writes of the transform at t (the links, the local
+    /// and the world values, not its first line), by address alone: t may have been destroyed.
+    static void prefetchForWalk(const Transform* t) {
+        const char* at = reinterpret_cast<const char*>(t);
+        for (size_t line = kLinksAt; line < sizeof(Transform); line += 64) __builtin_prefetch(at + line, 1);
+    }
 
     // --- posing many transforms of one tree at once (the animation blender) ---
     /// Sets the given local values (nullptr: left as they are) like the setters, but marks only
@@ -171,6 +177,8 @@ private:
     mutable Quat worldRot_{};
     mutable Vec3 worldScale_{1, 1, 1};
     Vec3 localScale_{1, 1, 1};
+
+    static const size_t kLinksAt;  // where firstChild_'s cache line starts
 };
 
 }  // namespace mk
