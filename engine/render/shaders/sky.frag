@@ -3,9 +3,8 @@
 // soft glow around the sun.
 precision highp float;
 
-in vec2 vNdc;
+in vec3 vRay;
 
-uniform mat4 uInvViewProj;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -15,13 +14,12 @@ uniform vec3 uSunColor;
 out vec4 fragColor;
 
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    vec3 c;
-    if (dir.y >= 0.0) c = mix(uHorizon, uZenith, pow(dir.y, 0.6));
-    else c = mix(uHorizon, uGround, pow(min(-dir.y * 4.0, 1.0), 0.7));
-    float s = max(dot(dir, uToSun), 0.0);
-    c += uSunColor * (pow(s, 800.0) * 2.0 + pow(s, 12.0) * 0.15);
+    vec3 dir = normalize(vRay);
+    // One power for the gradient above or below the horizon, one logarithm for both sun terms:
+    // the same values as each written out, for less of a software renderer's work.
+    bool up = dir.y >= 0.0;
+    vec3 c = mix(uHorizon, up ? uZenith : uGround, pow(up ? dir.y : min(-dir.y * 4.0, 1.0), up ? 0.6 : 0.7));
+    float l = log2(max(dot(dir, uToSun), 0.0));
+    c += uSunColor * (exp2(800.0 * l) * 2.0 + exp2(12.0 * l) * 0.15);
     fragColor = vec4(c, 1.0);
 }
