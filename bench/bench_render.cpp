@@ -6,9 +6,12 @@
 // each soldier's parts joined into one draw and with every part alone, and how many pixels of
 // the same still frame differ between the two. Aim: at most 60 draw calls for the mission view.
 // Needs a display (run under xvfb-run for Mesa's software renderer); prints figures only.
+// `bench_render --shots DIR` writes the mission view's still frame at three shapes instead.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "bench/frame_meter.h"
@@ -132,10 +135,14 @@ void compareStill(mk::Engine& engine, mk::Renderer& renderer, const char* view) 
 
 // The Sniper mission 1 view after two seconds, as the player first sees it; then through the
 // scope at a soldier; then at his dead body after a shot.
-void missionView() {
+// With shots set, only the first view's still frame is written there (mission_WxH.png) at
+// width x height, to compare pictures between builds.
+void missionView(const std::filesystem::path& shots = {}, int width = 1280, int height = 720) {
     mk::Engine engine;
     mk::WindowOptions w;
     w.vsync = false;
+    w.width = width;
+    w.height = height;
     std::string error;
     auto sdl = mk::SdlPlatform::create(w, error);
     if (!sdl) return;
@@ -143,6 +150,13 @@ void missionView() {
     mk::Renderer& renderer = mk::Renderer::install(engine, *platform);
     if (!bench::startMission(engine, {"GameSniper", "sniper", 1, 1}, "bench_render")) return;
     for (int i = 0; i < 60; ++i) engine.frame(1.f / 60);
+    if (!shots.empty()) {
+        if (mk::FPSController* look = mk::playerLookController(engine)) look->setEnabled(false);
+        engine.frame(0);
+        renderer.requestScreenshot(shots / ("mission_" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
+        engine.frame(0);
+        return;
+    }
     // Drawn frames, HUD labels and all, allocate nothing once warm.
     std::vector<long long> allocs;
     allocs.reserve(60);
@@ -164,8 +178,14 @@ void missionView() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     mk::Log::setEcho(false);
+    // --shots DIR: the mission view's still frame at 4:3, 16:9 and 19.5:9, nothing else.
+    if (argc >= 3 && std::strcmp(argv[1], "--shots") == 0) {
+        std::filesystem::create_directories(argv[2]);
+        for (auto [w, h] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{1560, 720}}) missionView(argv[2], w, h);
+        return 0;
+    }
     std::printf("5000 mesh objects (3 meshes x 3 materials), 1280x720, sun shadow on\n");
     std::printf("submit: wall ms in the render pass; cpu: main-thread CPU ms in it; gather: culling and\n"
                 "batching alone (medians of 30 frames)\n");
