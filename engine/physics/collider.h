@@ -98,6 +98,7 @@ private:
     bool moved_ = false;  // in the world's list of colliders to sync
     bool isTrigger_ = false;
     bool parked_ = false;
+    bool centred_ = false;  // its shape's centre is its object's origin (read when it joins)
     Vec3 syncedPos_{};
     Quat syncedRot_{};
     std::unique_ptr<btCollisionObject> object_;

@@ -250,6 +250,7 @@ void PhysicsWorld::placeStatic(Collider& c) {
     obj->setCollisionShape(c.shape_.get());
     Transform& t = c.transform();
     c.ownTransform_ = &t;
+    c.centred_ = c.localCenter() == Vec3{};  // a change of centre builds the shape anew
     if (!buildParked_) watch(c);  // before the reads below, so the next change is heard
     c.syncedPos_ = t.position();
     c.syncedRot_ = t.rotation();
@@ -528,7 +529,7 @@ void PhysicsWorld::syncColliders() {
         if (p == c->syncedPos_ && q == c->syncedRot_) continue;
         c->syncedPos_ = p;
         c->syncedRot_ = q;
-        c->object_->setWorldTransform(bt::xform(t.transformPoint(c->localCenter()), q));
+        c->object_->setWorldTransform(bt::xform(c->centred_ ? p : t.transformPoint(c->localCenter()), q));
         c->changedAt_ = nextChange();
         refreshBounds(*c->object_);
     }
