@@ -111,7 +111,9 @@ private:
     std::unique_ptr<btCollisionShape> shape_;
     Rigidbody* body_ = nullptr;
     size_t slot_ = 0;  // index in the world's list of colliders (of parked ones while parked)
-    uint32_t ignoring_ = 0;   // entries of the world's ignore list that name this collider
+    // A bit for each collider the world's ignore list pairs this one with (ignoreBit), kept
+    // after the entry goes: no bit, no entry.
+    uint64_t ignoring_ = 0;
 };
 
 }  // namespace mk

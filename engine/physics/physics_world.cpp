@@ -119,6 +119,11 @@ bool PhysicsWorld::collisionIgnored(const Collider& a, const Collider& b) const 
     return !impl_->ignored.empty() && impl_->ignored.count(makeKey(&a, &b));
 }
 
+uint64_t PhysicsWorld::ignoreBit(const Collider* c) {
+    const auto at = reinterpret_cast<uintptr_t>(c) >> 6;  // colliders start cache lines
+    return uint64_t{1} << ((at * 0x9E3779B97F4A7C15ull) >> 58);
+}
+
 bool PhysicsWorld::pairAllowed(const Collider& a, const Collider& b) const {
     if (&a == &b) return false;
     if (!layersCollide(a.gameObject().layer(), b.gameObject().layer())) return false;
@@ -132,7 +137,7 @@ bool PhysicsWorld::pairAllowed(const Collider& a, const Collider& b) const {
     // every shape a capsule's sweeps meet. The list holds every pooled round's entries, so a
     // pair only looks in it when both sides are named there.)
     auto ignoredPair = [&](const Collider* x, const Collider* y) {
-        return x->ignoring_ && y->ignoring_ && impl_->ignored.count(makeKey(x, y)) > 0;
+        return (x->ignoring_ & ignoreBit(y)) && impl_->ignored.count(makeKey(x, y)) > 0;
     };
     auto ignoredWithB = [&](const Collider* x) {
         if (!x->ignoring_) return false;
@@ -151,12 +156,9 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     if (&a == &b) return;
     PairKey k = makeKey(&a, &b);
     if (ignore ? !impl_->ignored.insert(k).second : impl_->ignored.erase(k) == 0) return;
-    if (ignore) {
-        ++a.ignoring_;
-        ++b.ignoring_;
-    } else {
-        --a.ignoring_;
-        --b.ignoring_;
+    if (ignore) {  // (a bit stays when the entry goes: another entry may share it)
+        a.ignoring_ |= ignoreBit(&b);
+        b.ignoring_ |= ignoreBit(&a);
     }
     ++neighbourRules_;
     // Bullet keeps pairs it already found: drop them (ignore) or re-insert so the broadphase
@@ -304,16 +306,10 @@ void PhysicsWorld::removeCollider(Collider& c) {
 
 void PhysicsWorld::forgetCollider(Collider& c) {
     removeCollider(c);
-    // (The other side's count stays: it may be gone already, and a count too high only costs
-    // it a look in the list.)
-    for (auto it = impl_->ignored.begin(); c.ignoring_ && it != impl_->ignored.end();) {
-        if (it->first != &c && it->second != &c) {
-            ++it;
-            continue;
-        }
-        --c.ignoring_;
-        it = impl_->ignored.erase(it);
-    }
+    if (c.ignoring_)  // named in the list (the other side's bit stays: it only costs a look)
+        for (auto it = impl_->ignored.begin(); it != impl_->ignored.end();)
+            it = (it->first == &c || it->second == &c) ? impl_->ignored.erase(it) : std::next(it);
+    c.ignoring_ = 0;
     c.world_ = nullptr;
 }
 

@@ -145,6 +145,8 @@ public:
     static Collider* colliderOf(const btCollisionObject* o, int part);
     /// True if the pair may touch (layers, ignore list, detectCollisions).
     bool pairAllowed(const Collider& a, const Collider& b) const;
+    /// The bit a collider sets in the ignore bits of those the ignore list pairs it with.
+    static uint64_t ignoreBit(const Collider* c);
     /// Stamp of the step in progress; character controllers use it to tell steps apart.
     uint64_t stepCount() const { return steps_; }
     /// Ticks of the world's change clock: each time a shape is placed or moves (a static
