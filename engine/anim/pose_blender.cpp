@@ -142,9 +142,10 @@ struct Local {
     Vec3 pos{}, scale{};
     Quat rot{};
     bool hasPos = false, hasRot = false, hasScale = false;
+    bool rotSet = false;  // rot is already what Transform::poseLocal would normalise it to
     bool any() const { return hasPos || hasRot || hasScale; }
     void pose(Transform& t) const {
-        t.poseLocal(hasPos ? &pos : nullptr, hasRot ? &rot : nullptr, hasScale ? &scale : nullptr);
+        t.poseLocal(hasPos ? &pos : nullptr, hasRot ? &rot : nullptr, hasScale ? &scale : nullptr, rotSet);
     }
 };
 
@@ -192,7 +193,10 @@ const std::vector<Local>& posedTracks(const AnimationClip& clip, float clipTime,
     for (size_t i = 0; i < tracks.size(); ++i) {
         Sum b;
         accumulate(b, tracks[i], clipTime, weight);
-        p.tracks[i] = finish(b);
+        Local& l = p.tracks[i] = finish(b);
+        // Normalised again here, once, as each transform posed with it would.
+        if (l.hasRot) l.rot = l.rot.normalized();
+        l.rotSet = true;
     }
     return p.tracks;
 }

@@ -98,14 +98,14 @@ void Transform::updateCache() const {
     compose(up_);
 }
 
-void Transform::poseLocal(const Vec3* position, const Quat* rotation, const Vec3* scale) {
+void Transform::poseLocal(const Vec3* position, const Quat* rotation, const Vec3* scale, bool rotationSet) {
     bool moved = false;
     if (position && *position != localPos_) {
         localPos_ = *position;
         moved = true;
     }
     if (rotation) {
-        const Quat local = rotation->normalized();
+        const Quat local = rotationSet ? *rotation : rotation->normalized();
         if (local != localRot_) {
             localRot_ = local;
             moved = true;

@@ -120,7 +120,9 @@ public:
     /// Sets the given local values (nullptr: left as they are) like the setters, but marks only
     /// this transform stale (and tells its watcher), not its descendants. Until refreshBelow()
     /// has run on an ancestor of every transform set so, the tree must not be read.
-    void poseLocal(const Vec3* position, const Quat* rotation, const Vec3* scale);
+    /// With rotationSet the rotation is taken as it is, as what normalized() made of the value
+    /// a caller would pass (one who poses many transforms alike normalises once).
+    void poseLocal(const Vec3* position, const Quat* rotation, const Vec3* scale, bool rotationSet = false);
     /// Makes the world placement of this transform and of every stale one below it, parents
     /// first, in one walk down the child links; a fresh one below a changed parent is made anew
     /// too and its watcher told, as a change would tell it. Adds each transform it passes to
