@@ -75,6 +75,10 @@ bool Renderer::warmUpShaders() {
             d.ensureShadowMap(std::clamp(settings_.shadowMapSize, 256, 8192));
             glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
             glDisable(GL_SCISSOR_TEST);
+            // Cleared once now, so a software renderer's first shadow pass does not pay for
+            // touching the map's memory (16 MB at 2048 texels) for the first time.
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LEQUAL);  // what the mesh pass leaves set
             glDepthMask(GL_TRUE);
