@@ -46,46 +46,14 @@ void Transform::unlink() {
     up_ = prevSibling_ = nextSibling_ = nullptr;
 }
 
-namespace {
-
-// up * Mat4::trs(t, q, s), to the bit, for the affine matrices a tree is made of (bottom rows
-// 0 0 0 1, every value finite): the same products and sums in the same order as the general
-// product, without the ones by the bottom rows' zeros. A sum started at +0 is never -0, so
-// adding the skipped (+-0) terms would change nothing.
-void composeAffine(const Mat4& up, Vec3 t, const Quat& q, Vec3 s, Mat4& out) {
-    Mat4 l = Mat4::rotation(q);
-    for (int i = 0; i < 3; ++i) {
-        l.m[0 + i] *= s.x;
-        l.m[4 + i] *= s.y;
-        l.m[8 + i] *= s.z;
-    }
-    l.m[12] = t.x;
-    l.m[13] = t.y;
-    l.m[14] = t.z;
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) {
-            float sum = 0.f;
-            for (int k = 0; k < 3; ++k) sum += up.at(r, k) * l.at(k, c);
-            out.at(r, c) = sum;
-        }
-    for (int r = 0; r < 3; ++r) {
-        float sum = 0.f;
-        for (int k = 0; k < 3; ++k) sum += up.at(r, k) * l.at(k, 3);
-        out.at(r, 3) = sum + up.at(r, 3);
-    }
-    out.at(3, 0) = out.at(3, 1) = out.at(3, 2) = 0.f;
-    out.at(3, 3) = 1.f;
-}
-
-}  // namespace
-
 void Transform::compose(const Transform* up) const {
+    Mat4 local = Mat4::trs(localPos_, localRot_, localScale_);
     if (up) {
-        composeAffine(up->world_, localPos_, localRot_, localScale_, world_);
+        world_ = up->world_ * local;
         worldRot_ = (up->worldRot_ * localRot_).normalized();
         worldScale_ = scale(up->worldScale_, localScale_);
     } else {
-        world_ = Mat4::trs(localPos_, localRot_, localScale_);
+        world_ = local;
         worldRot_ = localRot_;
         worldScale_ = localScale_;
     }

@@ -2,8 +2,6 @@
 // Euler round trips, world/local conversions and the interpolation helpers.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <random>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -211,41 +209,6 @@ TEST(TransformTest, APoseWrittenAtOnceMatchesTheSettersAndTellsTheWatchersAlike)
     }
     EXPECT_EQ(set.deep.heard, 5) << "the watched bone end hears each round it moved";
     EXPECT_EQ(set.side.heard, 5) << "the side one hears the rounds its parent moved";
-}
-
-// A chain's world matrices are made by a product that skips the bottom rows' zeros: each must
-// equal, to the bit, the parent's matrix times the local one as the general product makes them,
-// for placements of every kind (zeros of both signs, mirroring and tiny or large scales).
-TEST(TransformTest, WorldMatricesAreTheGeneralProductToTheBit) {
-    Engine engine;
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> u(-1.f, 1.f);
-    auto value = [&](float scale) {
-        const float v = u(rng);
-        if (v > 0.8f) return 0.f;
-        if (v < -0.8f) return -0.f;
-        return v * scale;
-    };
-    const float scales[] = {1.f, 1.f, 1e-3f, 40.f, -1.f};
-    for (int chain = 0; chain < 30; ++chain) {
-        GameObject* up = nullptr;
-        std::vector<GameObject*> links;
-        for (int depth = 0; depth < 6; ++depth) {
-            GameObject* g = engine.createObject("Link", up);
-            const float k = scales[(chain + depth) % 5];
-            g->transform().setLocalPosition({value(50.f), value(50.f), value(50.f)});
-            g->transform().setLocalRotation(Quat{value(1.f), value(1.f), value(1.f), value(1.f) + 0.01f});
-            g->transform().setLocalScale({k * (1.f + value(0.5f)), k, 1.f + value(0.5f)});
-            links.push_back(g);
-            up = g;
-        }
-        for (GameObject* g : links) {
-            const Transform& t = g->transform();
-            const Mat4 local = Mat4::trs(t.localPosition(), t.localRotation(), t.localScale());
-            const Mat4 want = t.parent() ? t.parent()->localToWorld() * local : local;
-            EXPECT_EQ(std::memcmp(t.localToWorld().m, want.m, sizeof want.m), 0) << "chain " << chain;
-        }
-    }
 }
 
 TEST(TransformTest, ProjectionMapsForwardIntoTheDepthRange) {
