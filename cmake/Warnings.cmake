@@ -17,12 +17,10 @@ endfunction()
 # mk_test(name SOURCES ... DEPS ...): one GoogleTest binary, registered with CTest.
 function(mk_test name)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS;LABELS" ${ARGN})
-  # A failed MK_ASSERT fails the test that tripped it (tests/support/assert_fails_test.cpp).
-  add_executable(${name} ${T_SOURCES} ${MK_ROOT}/tests/support/assert_fails_test.cpp)
-  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
+  # mk_test_support (tests/CMakeLists.txt): a failed MK_ASSERT fails the test that tripped it.
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} mk_test_support GTest::gtest GTest::gtest_main)
   if(MK_SANITIZE)
-    # The system's GL, X and D-Bus libraries keep a few blocks until exit: not ours to report.
-    target_sources(${name} PRIVATE ${MK_ROOT}/tests/support/lsan_system_libs.cpp)
     target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
   endif()
   target_include_directories(${name} PRIVATE ${MK_ROOT})
@@ -40,8 +38,8 @@ function(mk_tsan_test name)
     return()
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${T_SOURCES} ${MK_ROOT}/tests/support/assert_fails_test.cpp)
-  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} mk_test_support GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${MK_ROOT})
   target_compile_definitions(${name} PRIVATE MK_CONTENT_DIR="${MK_CONTENT_DIR}"
     MK_BINARY_DIR="${CMAKE_BINARY_DIR}")
