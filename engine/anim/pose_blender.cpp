@@ -51,6 +51,9 @@ int PoseBlender::bind(const AnimationClip& clip) {
     }
     std::sort(b.byBone.begin(), b.byBone.end());
     bindings_.push_back(std::move(b));
+    // Room for a blend's sums, so that the first blend of two clips (a soldier turning to shoot
+    // mid-mission) does not allocate them.
+    tSums.reserve(bones_.size());
     roomForWalk();
     return static_cast<int>(bindings_.size()) - 1;
 }
