@@ -62,6 +62,10 @@ void RoutineWait::await_suspend(std::coroutine_handle<> h) {
 RoutineScheduler::RoutineScheduler() {
     // Most routines' frames are a few hundred bytes: have some of each size ready.
     detail::prewarmRoutineFrames(4, 1024);
+    // And room for as many routines at once as a busy mission runs, so a routine started in
+    // play (an effect's sprite animation) does not grow the slot list.
+    slots_.reserve(kRoomSlots);
+    free_.reserve(kRoomSlots);
 }
 
 RoutineScheduler::~RoutineScheduler() {

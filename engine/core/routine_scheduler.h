@@ -73,6 +73,7 @@ private:
     void abort(uint32_t i);
     bool ownerOk(const Slot& s) const;
 
+    static constexpr size_t kRoomSlots = 256;
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
     size_t running_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/ui/font.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <future>
@@ -69,7 +70,23 @@ std::shared_ptr<Font> Font::load(const std::filesystem::path& file) {
         return nullptr;
     }
     f->path_ = file;
+    f->reserveRoom();
     return f;
+}
+
+void Font::reserveRoom() {
+    // Room for the first sizes' ASCII tables and for rasterising any glyph up to a large size,
+    // so a text shown for the first time mid-mission (a hint at a size not used before) takes
+    // nothing from the heap.
+    ascii_.resize(257);
+    spareTables_.reserve(kSpareTables);
+    for (int i = 0; i < kSpareTables; ++i) spareTables_.push_back(std::make_unique<AsciiGlyphs>());
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetFontBoundingBox(&impl_->info, &x0, &y0, &x1, &y1);
+    const float s = stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(kRoomSize));
+    const auto w = static_cast<size_t>(std::ceil((x1 - x0) * s)) + 2, h = static_cast<size_t>(std::ceil((y1 - y0) * s)) + 2;
+    coverage_.reserve(w * h);
+    rgba_.reserve(w * h * 4);
 }
 
 void Font::setDefaultFontDirectory(std::filesystem::path dir) {
@@ -165,6 +182,10 @@ const Font::Glyph& Font::glyph(uint32_t cp, int pixelSize) {
     if (cp < 128) {
         if (ascii_.empty()) ascii_.resize(257);
         std::unique_ptr<AsciiGlyphs>& t = ascii_[static_cast<size_t>(pixelSize)];
+        if (!t && !spareTables_.empty()) {
+            t = std::move(spareTables_.back());
+            spareTables_.pop_back();
+        }
         if (!t) t = std::make_unique<AsciiGlyphs>();
         if (t->known[cp]) return t->glyphs[cp];
         table = t.get();

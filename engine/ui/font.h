@@ -66,9 +66,10 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     Metrics metrics(int pixelSize) const;
-    /// The glyph of a Unicode code point at a pixel size (rasterised now if new). Once a size
-    /// has been used, a new ASCII glyph at it costs no allocation (a changing number on the HUD
-    /// draws nothing new into the heap).
+    /// The glyph of a Unicode code point at a pixel size (rasterised now if new). An ASCII glyph
+    /// costs no allocation once its size has been used, nor for the first few sizes used (their
+    /// tables and the rasterising room are made at load): a changing number or a first hint on
+    /// the HUD draws nothing new into the heap, until an atlas page fills.
     const Glyph& glyph(uint32_t codepoint, int pixelSize);
     /// Kerning between two code points, pixels (usually negative or 0).
     float kerning(uint32_t a, uint32_t b, int pixelSize) const;
@@ -82,6 +83,9 @@ private:
     Font() = default;
     struct Impl;
     bool pack(int w, int h, int& x, int& y);
+    void reserveRoom();
+    static constexpr int kSpareTables = 12;  ///< sizes whose first glyph allocates nothing
+    static constexpr int kRoomSize = 96;     ///< glyphs up to this size rasterise in kept room
     std::filesystem::path path_;
     std::unique_ptr<Impl> impl_;
     // ASCII glyphs by pixel size (a table made at a size's first glyph); the rest by key.
@@ -90,6 +94,7 @@ private:
         std::bitset<128> known;
     };
     std::vector<std::unique_ptr<AsciiGlyphs>> ascii_;
+    std::vector<std::unique_ptr<AsciiGlyphs>> spareTables_;  ///< made at load, taken by new sizes
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::vector<unsigned char> coverage_;  ///< rasterising room, kept
     std::vector<uint8_t> rgba_;

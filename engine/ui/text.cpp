@@ -19,6 +19,15 @@ namespace {
 float g_sizeStep = 1.f;
 }  // namespace
 
+Text::Text() {
+    raycastTarget = false;
+    // Room for an ordinary label's layout, so a text first shown mid-mission (a hint) or growing
+    // by a character (a countdown, a range) lays out without the heap.
+    layout_.quads.reserve(kRoomGlyphs);
+    layout_.lines.reserve(kRoomLines);
+    cachedText_.reserve(kRoomGlyphs);
+}
+
 void Text::setSizeStep(float step) { g_sizeStep = std::clamp(step, 0.5f, 2.f); }
 float Text::sizeStep() { return g_sizeStep; }
 

@@ -20,7 +20,7 @@ class Text : public Graphic {
 public:
     enum class FontStyle : uint8_t { Normal, Bold };
 
-    Text() { raycastTarget = false; }  // labels on buttons should not catch the touch
+    Text();  // labels on buttons should not catch the touch
     std::string_view typeName() const override { return "Text"; }
 
     // --- fields (scene data) ---
@@ -51,6 +51,7 @@ public:
 
 private:
     void relayout(const Rect& screenRect, float scaleFactor);
+    static constexpr size_t kRoomGlyphs = 32, kRoomLines = 4;
     TextLayout layout_;
     // Inputs of layout_, so an unchanged text is not laid out again every frame.
     std::string cachedText_;
