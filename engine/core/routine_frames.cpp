@@ -5,22 +5,7 @@
 
 #include "engine/core/ref.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MK_ROUTINE_FRAMES_ASAN 1
-#endif
-#endif
-#if !defined(MK_ROUTINE_FRAMES_ASAN) && defined(__SANITIZE_ADDRESS__)
-#define MK_ROUTINE_FRAMES_ASAN 1
-#endif
-#ifdef MK_ROUTINE_FRAMES_ASAN
-#include <sanitizer/asan_interface.h>
-#define MK_POISON(p, n) __asan_poison_memory_region((p), (n))
-#define MK_UNPOISON(p, n) __asan_unpoison_memory_region((p), (n))
-#else
-#define MK_POISON(p, n) ((void)(p), (void)(n))
-#define MK_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "engine/core/asan_poison.h"
 
 namespace mk::detail {
 

@@ -8,22 +8,7 @@
 #include <mutex>
 #include <new>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MK_BULLET_MEMORY_ASAN 1
-#endif
-#endif
-#if !defined(MK_BULLET_MEMORY_ASAN) && defined(__SANITIZE_ADDRESS__)
-#define MK_BULLET_MEMORY_ASAN 1
-#endif
-#ifdef MK_BULLET_MEMORY_ASAN
-#include <sanitizer/asan_interface.h>
-#define MK_POISON(p, n) __asan_poison_memory_region((p), (n))
-#define MK_UNPOISON(p, n) __asan_unpoison_memory_region((p), (n))
-#else
-#define MK_POISON(p, n) ((void)(p), (void)(n))
-#define MK_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "engine/core/asan_poison.h"
 
 namespace mk::bt {
 
