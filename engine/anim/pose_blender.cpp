@@ -216,21 +216,20 @@ void PoseBlender::add(int binding, float clipTime, float weight) {
     }
     if (added_ == 2) sumPending();
     if (tSums.size() < bones_.size()) tSums.resize(bones_.size());  // bound since begin()
+    sumInto(binding, clipTime, weight);
+}
+
+void PoseBlender::sumPending() {
+    tSums.assign(bones_.size(), Sum{});
+    sumInto(pendingBinding_, pendingTime_, pendingWeight_);
+}
+
+void PoseBlender::sumInto(int binding, float clipTime, float weight) const {
     const Binding& bd = bindings_[static_cast<size_t>(binding)];
     const auto& tracks = bd.clip->tracks();
     for (size_t ti = 0; ti < tracks.size(); ++ti) {
         const size_t bone = static_cast<size_t>(bd.boneOfTrack[ti]);
         if (bones_[bone]) accumulate(tSums[bone], tracks[ti], clipTime, weight);
-    }
-}
-
-void PoseBlender::sumPending() {
-    tSums.assign(bones_.size(), Sum{});
-    const Binding& bd = bindings_[static_cast<size_t>(pendingBinding_)];
-    const auto& tracks = bd.clip->tracks();
-    for (size_t ti = 0; ti < tracks.size(); ++ti) {
-        const size_t bone = static_cast<size_t>(bd.boneOfTrack[ti]);
-        if (bones_[bone]) accumulate(tSums[bone], tracks[ti], pendingTime_, pendingWeight_);
     }
 }
 

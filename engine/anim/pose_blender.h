@@ -77,6 +77,8 @@ private:
     bool applyOne();
     /// Adds the clip noted by add() to the sums (the frame blends more than one).
     void sumPending();
+    /// Adds one binding's tracks at a time and weight to the thread's sums.
+    void sumInto(int binding, float clipTime, float weight) const;
     Transform* lookUp(const std::string& path) const;
     void resolve(size_t bone);
     /// Finds destroyed bones again when an object was destroyed since the last check.

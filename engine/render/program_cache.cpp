@@ -1,12 +1,11 @@
 #include "engine/render/program_cache.h"
 
-#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "engine/core/cache_files.h"
 #include "engine/core/log.h"
 #include "engine/render/gl.h"
 
@@ -66,15 +65,9 @@ void put(std::string& out, const T& v) {
 }  // namespace
 
 void setProgramCacheDir(fs::path dir) {
-    gDir.clear();
-    if (dir.empty()) return;
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir, ec)) {
+    gDir = cache_files::usableDirectory(dir);
+    if (gDir.empty() && !dir.empty())
         Log::warn("Renderer: no program cache at " + dir.string() + "; shaders are built every start");
-        return;
-    }
-    gDir = std::move(dir);
 }
 
 const fs::path& programCacheDir() { return gDir; }
@@ -142,22 +135,8 @@ void storeProgramBinary(const fs::path& file, unsigned program) {
     put(bytes, static_cast<uint64_t>(got));
     bytes.append(binary.data(), static_cast<size_t>(got));
     put(bytes, fnv1a(binary.data(), static_cast<size_t>(got)));
-    std::ostringstream tmpName;
-    tmpName << file.filename().string() << ".tmp." << ::getpid();
-    const fs::path tmp = file.parent_path() / tmpName.str();
-    std::error_code ec;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            out.close();
-            fs::remove(tmp, ec);
-            logOnce("render.programcache", LogLevel::Warning, "Renderer: cannot keep programs in " + gDir.string());
-            return;
-        }
-    }
-    fs::rename(tmp, file, ec);
-    if (ec) fs::remove(tmp, ec);
+    if (!cache_files::writeBeside(file, bytes))
+        logOnce("render.programcache", LogLevel::Warning, "Renderer: cannot keep programs in " + gDir.string());
 }
 
 }  // namespace gl

@@ -1,16 +1,14 @@
 #include "game/assets/asset_cache.h"
 
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/cache_files.h"
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
 
@@ -105,23 +103,9 @@ void writeEntry(const std::string& kind, const std::string& name, const std::vec
     put(bytes, static_cast<uint64_t>(payload.size()));
     bytes.insert(bytes.end(), payload.begin(), payload.end());
     put(bytes, fnv1a(payload.data(), payload.size()));
-    const fs::path file = assetCacheFile(kind, name);
-    std::ostringstream tmpName;
-    tmpName << file.filename().string() << ".tmp." << ::getpid() << '.' << std::this_thread::get_id();
-    const fs::path tmp = file.parent_path() / tmpName.str();
-    std::error_code ec;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            out.close();
-            fs::remove(tmp, ec);
-            logOnce("assets.cachewrite", LogLevel::Warning, "Assets: cannot write the cache in " + gDir.string());
-            return;
-        }
-    }
-    fs::rename(tmp, file, ec);
-    if (ec) fs::remove(tmp, ec);
+    const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!cache_files::writeBeside(assetCacheFile(kind, name), data))
+        logOnce("assets.cachewrite", LogLevel::Warning, "Assets: cannot write the cache in " + gDir.string());
 }
 
 // Reads (kind, name) through decode, else makes it, encodes and stores it.
@@ -154,15 +138,9 @@ fs::path defaultAssetCacheDir() {
 }
 
 void setAssetCacheDir(fs::path dir) {
-    gDir.clear();
-    if (dir.empty()) return;
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir, ec)) {
+    gDir = cache_files::usableDirectory(dir);
+    if (gDir.empty() && !dir.empty())
         Log::warn("Assets: no cache directory at " + dir.string() + "; making everything afresh");
-        return;
-    }
-    gDir = std::move(dir);
 }
 
 const fs::path& assetCacheDir() { return gDir; }
